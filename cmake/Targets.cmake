@@ -1,0 +1,88 @@
+# Targets are made from the files in their folders, so that adding a source,
+# a test, a benchmark or a fuzz target needs no edit here.
+
+# qb_add_library(name dir PUBLIC_INCLUDE dirs... PRIVATE_INCLUDE dirs... LINK libs...)
+function(qb_add_library name dir)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_INCLUDE;PRIVATE_INCLUDE;LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    list(TRANSFORM ARG_PUBLIC_INCLUDE PREPEND ${CMAKE_SOURCE_DIR}/)
+    list(TRANSFORM ARG_PRIVATE_INCLUDE PREPEND ${CMAKE_SOURCE_DIR}/)
+    target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE} PRIVATE ${ARG_PRIVATE_INCLUDE})
+    target_link_libraries(${name} PUBLIC qb_options ${ARG_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    list(TRANSFORM ARG_PUBLIC_INCLUDE PREPEND ${CMAKE_SOURCE_DIR}/)
+    target_include_directories(${name} INTERFACE ${ARG_PUBLIC_INCLUDE})
+    target_link_libraries(${name} INTERFACE qb_options ${ARG_LINK})
+  endif()
+endfunction()
+
+# The library a test folder's tests link against, from the folder's place in
+# the tree (tests/platform/... tests the platform, and so on).
+function(qb_library_for_tests out rel)
+  if(rel MATCHES "^platform/([a-z]+)" AND TARGET platform_${CMAKE_MATCH_1})
+    set(${out} platform_${CMAKE_MATCH_1} PARENT_SCOPE)
+  elseif(rel MATCHES "^application" AND TARGET quillby_core)
+    set(${out} quillby_core PARENT_SCOPE)
+  elseif(rel MATCHES "^(SupportLibX|application)")
+    set(${out} supportlib PARENT_SCOPE)
+  else()
+    set(${out} platform PARENT_SCOPE)
+  endif()
+endfunction()
+
+# One test program per folder of tests/ holding *Test.cpp files; each test case
+# is its own CTest test. Helpers shared by a folder's tests (*.cpp not ending
+# in Test.cpp) are compiled into that folder's program; tests/support/ holds
+# helpers shared by all test programs.
+function(qb_add_tests root)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*Test.cpp)
+  file(GLOB support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/support/*.cpp)
+  set(dirs "")
+  foreach(t ${tests})
+    get_filename_component(d ${t} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${root} ${d})
+    string(REPLACE "/" "_" tname "test_${rel}")
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    add_executable(${tname} ${srcs} ${support_srcs})
+    qb_library_for_tests(lib ${rel})
+    target_include_directories(${tname} PRIVATE ${CMAKE_SOURCE_DIR}/${root} ${CMAKE_SOURCE_DIR}/platform)
+    target_link_libraries(${tname} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)
+    set_target_properties(${tname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "QB_SOURCE_DIR=${CMAKE_SOURCE_DIR};QB_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  endforeach()
+endfunction()
+
+# Each bench/*.cpp is one Google Benchmark program named after its file.
+function(qb_add_benchmarks root)
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*.cpp)
+  foreach(b ${benches})
+    get_filename_component(n ${b} NAME_WE)
+    add_executable(${n}_bench ${b})
+    target_link_libraries(${n}_bench PRIVATE supportlib benchmark::benchmark)
+    set_target_properties(${n}_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  endforeach()
+endfunction()
+
+# Each fuzz/*.cpp is one libFuzzer target named after its file.
+function(qb_add_fuzzers root)
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*.cpp)
+  foreach(f ${fuzzers})
+    get_filename_component(n ${f} NAME_WE)
+    add_executable(${n}_fuzz ${f})
+    target_link_libraries(${n}_fuzz PRIVATE supportlib)
+    target_include_directories(${n}_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/platform)
+    target_compile_options(${n}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${n}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    set_target_properties(${n}_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endforeach()
+endfunction()
