@@ -1,8 +1,17 @@
 #include "toolbox/Debug.h"
 
 #include <cstdio>
+#include <string>
 
 void DebugStr(ConstStr255Param message) {
-  int length = message ? message[0] : 0;
-  std::fprintf(stderr, "%.*s\n", length, message ? reinterpret_cast<const char*>(message + 1) : "");
+  std::string line;
+  if (message) {
+    line.assign(reinterpret_cast<const char*>(message + 1), message[0]);
+    // One message is one line: line breaks inside it become spaces.
+    for (char& c : line) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
