@@ -145,6 +145,8 @@ enum : OSErr {
   mapReadErr = -199,
   userCanceledErr = -128,
   procNotFound = -600,
+  notAFileErr = -1302,
+  pathTooLongErr = -2110,
 };
 
 // The parent of a volume's root folder, and the root folder itself.

@@ -1,0 +1,117 @@
+// The main bundle: the application's folder and its resources directory,
+// found from the running executable.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cf/Object.h"
+#include "cf/String.h"
+#include "cf/URL.h"
+#include "files/Catalog.h"
+#include "toolbox/CoreFoundation.h"
+#include "toolbox/CoreFoundationTesting.h"
+
+struct CFBundleObject : cf::Object {
+  CFBundleObject(std::string bundle, std::string resources)
+      : Object(Lifetime::constant),
+        bundlePath(std::move(bundle)),
+        resourcesPath(std::move(resources)) {}
+
+  const std::string bundlePath;
+  const std::string resourcesPath;
+};
+
+namespace {
+
+struct MainBundleState {
+  std::string executableOverride;  // set by tests; empty for the real executable
+  CFBundleObject* current = nullptr;
+  // Every main bundle ever handed out, kept so that none dangles.
+  std::vector<std::unique_ptr<CFBundleObject>> made;
+};
+
+MainBundleState& State() {
+  static MainBundleState state;
+  return state;
+}
+
+std::string RunningExecutable() {
+  std::string path(4096, '\0');
+  ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
+  path.resize(static_cast<size_t>(length));
+  return path;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// Name.app/Contents/MacOS/executable belongs to Name.app; any other
+// executable's folder is its bundle and holds its resources.
+std::unique_ptr<CFBundleObject> BundleForExecutable(std::string_view executable) {
+  std::string tidy = files::TidyPath(executable);
+  if (tidy.empty()) return nullptr;
+  std::string folder = files::ParentPath(tidy);
+  if (EndsWith(folder, "/Contents/MacOS")) {
+    std::string bundle = files::ParentPath(files::ParentPath(folder));
+    if (EndsWith(bundle, ".app") && files::LeafName(bundle) != ".app")
+      return std::make_unique<CFBundleObject>(bundle, bundle + "/Contents/Resources");
+  }
+  return std::make_unique<CFBundleObject>(folder, folder);
+}
+
+std::string UTF8OrEmpty(CFStringRef string) {
+  std::string utf8;
+  CFStringGetUTF8String(string, utf8);
+  return utf8;
+}
+
+}  // namespace
+
+CFBundleRef CFBundleGetMainBundle() {
+  MainBundleState& state = State();
+  if (!state.current) {
+    std::string executable =
+        state.executableOverride.empty() ? RunningExecutable() : state.executableOverride;
+    if (executable.empty()) return nullptr;
+    std::unique_ptr<CFBundleObject> bundle = BundleForExecutable(executable);
+    if (!bundle) return nullptr;
+    state.current = bundle.get();
+    state.made.push_back(std::move(bundle));
+  }
+  return state.current;
+}
+
+CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName,
+                                 CFStringRef resourceType, CFStringRef subDirName) {
+  std::string name = UTF8OrEmpty(resourceName);
+  if (!bundle || name.empty() || name.find('\0') != std::string::npos) return nullptr;
+  std::string type = UTF8OrEmpty(resourceType);
+  if (!type.empty()) name += "." + type;
+  std::string folder = bundle->resourcesPath;
+  std::string subDir = UTF8OrEmpty(subDirName);
+  if (!subDir.empty()) folder = files::JoinPath(folder, subDir);
+  std::string path = files::TidyPath(files::JoinPath(folder, name));
+  struct stat info;
+  if (path.empty() || stat(path.c_str(), &info) != 0) return nullptr;
+  return cf::NewFileURL(path, S_ISDIR(info.st_mode));
+}
+
+CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) {
+  return bundle ? cf::NewFileURL(bundle->resourcesPath, /*isDirectory=*/true) : nullptr;
+}
+
+CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) {
+  return bundle ? cf::NewFileURL(bundle->bundlePath, /*isDirectory=*/true) : nullptr;
+}
+
+void CFBundleTestingSetMainExecutable(std::string_view executablePath) {
+  MainBundleState& state = State();
+  state.executableOverride = executablePath;
+  state.current = nullptr;
+}

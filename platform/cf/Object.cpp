@@ -1,0 +1,60 @@
+#include "cf/Object.h"
+
+#include <cassert>
+#include <limits>
+
+#include "toolbox/CoreFoundationTesting.h"
+
+namespace cf {
+namespace {
+
+CFIndex pLiveObjects = 0;
+
+}  // namespace
+
+Object::Object(Lifetime lifetime) : mLifetime(lifetime) {
+  if (mLifetime == Lifetime::counted) ++pLiveObjects;
+}
+
+Object::~Object() {
+  if (mLifetime == Lifetime::counted) --pLiveObjects;
+}
+
+void Object::Retain() {
+  if (mLifetime == Lifetime::counted) ++mRetainCount;
+}
+
+bool Object::Release() {
+  if (mLifetime == Lifetime::constant) return false;
+  assert(mRetainCount > 0 && "a released object is not released again");
+  return --mRetainCount == 0;
+}
+
+CFIndex Object::RetainCount() const {
+  return mLifetime == Lifetime::constant ? std::numeric_limits<CFIndex>::max() : mRetainCount;
+}
+
+CFIndex LiveObjectCount() {
+  return pLiveObjects;
+}
+
+}  // namespace cf
+
+CFTypeRef CFRetain(CFTypeRef cf) {
+  if (cf) const_cast<cf::Object*>(cf::ObjectOf(cf))->Retain();
+  return cf;
+}
+
+void CFRelease(CFTypeRef cf) {
+  if (!cf) return;
+  cf::Object* object = const_cast<cf::Object*>(cf::ObjectOf(cf));
+  if (object->Release()) delete object;
+}
+
+CFIndex CFGetRetainCount(CFTypeRef cf) {
+  return cf ? cf::ObjectOf(cf)->RetainCount() : 0;
+}
+
+CFIndex CFTestingLiveObjectCount() {
+  return cf::LiveObjectCount();
+}
