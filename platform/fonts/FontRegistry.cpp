@@ -1,0 +1,138 @@
+// Finding faces through fontconfig and keeping every font made.
+//
+// A request's family and style go to fontconfig once; the file it names is
+// opened once and shared by all sizes. Requests that found nothing are kept
+// too, so a machine without fonts does not ask fontconfig on every redraw.
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "fonts/FontFace.h"
+#include "fonts/Fonts.h"
+
+namespace fonts {
+namespace {
+
+struct FaceMatch {
+  std::string file;
+  int index = 0;
+  bool embolden = false;  // bold was asked for, the face is not bold
+  bool slant = false;     // italic was asked for, the face is upright
+};
+
+const char* FamilyFor(SInt16 font) {
+  switch (font) {
+    case 2:   // New York
+    case 20:  // Times
+      return "serif";
+    case 4:   // Monaco
+    case 22:  // Courier
+      return "monospace";
+    default:  // system, application, Geneva, Helvetica and the rest
+      return "sans-serif";
+  }
+}
+
+bool MatchFace(const char* family, bool bold, bool italic, FaceMatch& found) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+  if (!pattern) return false;
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* file = nullptr;
+  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  const bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+  if (ok) {
+    found.file = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    found.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
+    found.slant = italic && slant == FC_SLANT_ROMAN;
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+class Registry {
+ public:
+  ~Registry() {
+    // Fonts hold sizes of the faces, and faces belong to the library.
+    mFonts.clear();
+    mFaces.clear();
+    if (mLibrary) FT_Done_FreeType(mLibrary);
+    // fontconfig's configuration is reference-counted; without this its last
+    // reference goes out with the process and shows up as a leak.
+    if (mAskedFontconfig) FcFini();
+  }
+
+  Font* Find(const FontRequest& request) {
+    const auto key =
+        std::make_tuple(request.font, EffectiveSize(request.size),
+                        UInt8(request.style & (kBoldStyle | kItalicStyle)), request.rendering);
+    auto known = mFonts.find(key);
+    if (known != mFonts.end()) return known->second.get();
+    std::unique_ptr<Font>& font = mFonts[key];
+    font = MakeFont(request);
+    return font.get();
+  }
+
+ private:
+  std::unique_ptr<Font> MakeFont(const FontRequest& request) {
+    const bool bold = request.style & kBoldStyle, italic = request.style & kItalicStyle;
+    FaceMatch match;
+    mAskedFontconfig = true;
+    if (!MatchFace(FamilyFor(request.font), bold, italic, match)) return nullptr;
+    std::shared_ptr<FontFace> face = OpenFace(match.file, match.index);
+    if (!face) return nullptr;
+    return std::make_unique<Font>(std::move(face), request, match.embolden, match.slant);
+  }
+
+  std::shared_ptr<FontFace> OpenFace(const std::string& file, int index) {
+    auto key = std::make_pair(file, index);
+    auto known = mFaces.find(key);
+    if (known != mFaces.end()) return known->second;
+    std::shared_ptr<FontFace>& face = mFaces[key];
+    if (!mLibrary && FT_Init_FreeType(&mLibrary) != 0) {
+      mLibrary = nullptr;
+      return nullptr;
+    }
+    FT_Face ftFace = nullptr;
+    if (FT_New_Face(mLibrary, file.c_str(), index, &ftFace) == 0) {
+      if (FT_IS_SCALABLE(ftFace)) {
+        face = std::make_shared<FontFace>(ftFace);
+      } else {
+        FT_Done_Face(ftFace);
+      }
+    }
+    return face;
+  }
+
+  FT_Library mLibrary = nullptr;
+  bool mAskedFontconfig = false;
+  std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> mFaces;
+  std::map<std::tuple<SInt16, SInt16, UInt8, Rendering>, std::unique_ptr<Font>> mFonts;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+Font* FindFont(const FontRequest& request) {
+  return TheRegistry().Find(request);
+}
+
+}  // namespace fonts

@@ -1,0 +1,46 @@
+#pragma once
+// Graphics importers: opening an image file, reading its natural size and
+// turning it into a picture. The importer is chosen from the file's
+// contents, not its name or type.
+//
+// Covered: JPEG files (baseline and progressive, grey, colour and CMYK).
+// Left out: every other image format, importing from handles or data
+// references, drawing an importer directly (GraphicsImportDraw), image
+// descriptions, exporters and the rest of the Component Manager.
+
+#include "toolbox/QDPictures.h"
+#include "toolbox/Types.h"
+
+struct ComponentInstanceRecord;
+using ComponentInstance = ComponentInstanceRecord*;
+using GraphicsImportComponent = ComponentInstance;
+using ComponentResult = SInt32;
+
+enum : OSErr {
+  codecErr = -8960,  // the image data is damaged or cannot be decoded
+};
+enum : ComponentResult {
+  badComponentInstance = ComponentResult(0x80008001),  // not an open importer
+};
+
+// Opens an importer for the file `theFile` names, picked from its contents.
+// noErr with *gi set; otherwise *gi is null and the result is paramErr (null
+// argument), the File Manager's error for a file that cannot be found or
+// read (fnfErr, ...), or badComponentType when no importer reads the file
+// (it is not a JPEG).
+OSErr GetGraphicsImporterForFile(const FSSpec* theFile, GraphicsImportComponent* gi);
+
+// The image's size: (0, 0, height, width). noErr, codecErr for a header that
+// cannot be read, paramErr for a null rect, badComponentInstance for an
+// importer that is not open. naturalBounds is (0, 0, 0, 0) on failure.
+ComponentResult GraphicsImportGetNaturalBounds(GraphicsImportComponent ci, Rect* naturalBounds);
+
+// Decodes the whole image into a new picture whose frame is its natural
+// bounds; the caller owns the picture. On failure *picture is null and the
+// result is codecErr (damaged or oversized image), memFullErr, paramErr or
+// badComponentInstance.
+ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent ci, PicHandle* picture);
+
+// Closes the importer; invalidComponentID (and nothing done) when it is not
+// an open importer.
+OSErr CloseComponent(ComponentInstance aComponentInstance);

@@ -1,0 +1,61 @@
+#pragma once
+// Regions: exact sets of pixels on the 16-bit coordinate plane, their algebra,
+// drawing, and making them from bit maps or from framed shapes.
+//
+// A RgnHandle is a memory handle (it may be locked) whose block starts with
+// rgnSize and rgnBBox, kept up to date by every call; what follows belongs to
+// QuickDraw. Results are limited to the plane -32768..32767. Calls given a
+// null region do nothing (queries answer false or empty).
+//
+// Left out: the original packed region format (no caller reads past
+// rgnBBox); OpenRgn records only framed rectangles, ovals, rounded rectangles
+// and regions, not lines.
+
+#include "toolbox/QuickDraw.h"
+
+struct MacRegion {
+  UInt16 rgnSize;  // 10 for a rectangle or the empty region, more otherwise
+  Rect rgnBBox;    // (0, 0, 0, 0) when empty
+};
+
+// A new empty region, or null when memory is short.
+RgnHandle NewRgn();
+void DisposeRgn(RgnHandle rgn);
+void CopyRgn(RgnHandle src, RgnHandle dst);
+void SetEmptyRgn(RgnHandle rgn);
+// The rectangle's pixels; an empty rectangle gives the empty region.
+void SetRectRgn(RgnHandle rgn, short left, short top, short right, short bottom);
+void RectRgn(RgnHandle rgn, const Rect* r);
+void OffsetRgn(RgnHandle rgn, short dh, short dv);
+// Positive dh/dv shrink the region by that many pixels from every edge,
+// negative ones grow it.
+void InsetRgn(RgnHandle rgn, short dh, short dv);
+void SectRgn(RgnHandle a, RgnHandle b, RgnHandle dst);
+void UnionRgn(RgnHandle a, RgnHandle b, RgnHandle dst);
+void DiffRgn(RgnHandle a, RgnHandle b, RgnHandle dst);  // a less b
+void XorRgn(RgnHandle a, RgnHandle b, RgnHandle dst);
+Boolean PtInRgn(Point pt, RgnHandle rgn);
+// True when the rectangle shares at least one pixel with the region.
+Boolean RectInRgn(const Rect* r, RgnHandle rgn);
+Boolean EqualRgn(RgnHandle a, RgnHandle b);
+Boolean EmptyRgn(RgnHandle rgn);
+Rect* GetRegionBounds(RgnHandle rgn, Rect* bounds);
+Boolean IsRegionRectangular(RgnHandle rgn);
+
+// Drawing in the current port, as the rectangle calls do.
+void PaintRgn(RgnHandle rgn);
+void EraseRgn(RgnHandle rgn);
+void InvertRgn(RgnHandle rgn);
+void FillRgn(RgnHandle rgn, const Pattern* pat);
+void FrameRgn(RgnHandle rgn);  // the inner edge, pen size wide
+
+// Between OpenRgn and CloseRgn, frame calls on the current port add their
+// outlines to a region being built (each shape toggles the pixels it
+// encloses) and draw nothing. CloseRgn puts the result into dstRgn.
+void OpenRgn();
+void CloseRgn(RgnHandle dstRgn);
+
+// Sets `region` to the set bits of a 1-bit BitMap, in its bounds'
+// coordinates. A PixMap (rowBytes high bit set) may be passed too: its
+// non-white pixels count. Returns noErr, or paramErr for a null argument.
+OSErr BitMapToRegion(RgnHandle region, const BitMap* bMap);

@@ -1,0 +1,166 @@
+// Icons: one-bit icons go through CopyBits, colour icons through CopyMask
+// with their own mask, so both are scaled, clipped and colour-matched as any
+// copy into the port is.
+
+#include <cstddef>
+#include <cstring>
+
+#include "quickdraw/Port.h"
+#include "toolbox/Memory.h"
+#include "toolbox/QDIcons.h"
+
+namespace {
+
+constexpr size_t kIconBytes = 128;
+constexpr size_t kMaskDataOffset = offsetof(CIcon, iconMaskData);
+constexpr short kMaxCIconSide = 256;
+
+// Bytes of a one-bit image, or 0 when its description is unusable.
+size_t BitImageBytes(const BitMap& bits) {
+  const int height = bits.bounds.bottom - bits.bounds.top;
+  const int width = bits.bounds.right - bits.bounds.left;
+  if (bits.rowBytes <= 0 || height <= 0 || width <= 0 || bits.rowBytes * 8 < width) return 0;
+  return size_t(bits.rowBytes) * size_t(height);
+}
+
+// True when the icon's pixel map can be drawn from `pixels`.
+bool PixelsUsable(const PixMap& map, Handle pixels) {
+  if (!pixels || !*pixels) return false;
+  const int depth = map.pixelSize;
+  if (depth != 1 && depth != 8 && depth != 32) return false;
+  const long rowBytes = map.rowBytes & 0x3FFF;
+  const int height = map.bounds.bottom - map.bounds.top;
+  const int width = map.bounds.right - map.bounds.left;
+  if (height <= 0 || width <= 0 || rowBytes * 8 < long(width) * depth) return false;
+  return GetHandleSize(pixels) >= Size(rowBytes) * height;
+}
+
+// Keeps a handle locked for a scope and puts its state back.
+class HandleLock {
+ public:
+  explicit HandleLock(Handle h) : mHandle(h), mState(h ? HGetState(h) : 0) {
+    if (mHandle) HLock(mHandle);
+  }
+  ~HandleLock() {
+    if (mHandle) HSetState(mHandle, mState);
+  }
+  HandleLock(const HandleLock&) = delete;
+  HandleLock& operator=(const HandleLock&) = delete;
+
+ private:
+  Handle mHandle;
+  SInt8 mState;
+};
+
+}  // namespace
+
+void PlotIcon(const Rect* theRect, Handle theIcon) {
+  CGrafPtr port = qd::CurrentPort();
+  if (!port || !theRect || !theIcon || !*theIcon || GetHandleSize(theIcon) < Size(kIconBytes))
+    return;
+  HandleLock lock(theIcon);
+  const BitMap bits{*theIcon, 4, Rect{0, 0, 32, 32}};
+  CopyBits(&bits, GetPortBitMapForCopyBits(port), &bits.bounds, theRect, srcCopy, nullptr);
+}
+
+void PlotCIcon(const Rect* theRect, CIconHandle theIcon) {
+  CGrafPtr port = qd::CurrentPort();
+  if (!port || !theRect || !theIcon || !*theIcon) return;
+  const Handle block = reinterpret_cast<Handle>(theIcon);
+  if (GetHandleSize(block) < Size(kMaskDataOffset)) return;
+  CIcon& icon = **theIcon;
+  const size_t maskBytes = BitImageBytes(icon.iconMask);
+  const size_t imageBytes = BitImageBytes(icon.iconBMap);
+  if (maskBytes == 0 || size_t(GetHandleSize(block)) < kMaskDataOffset + maskBytes + imageBytes)
+    return;
+
+  HandleLock lockIcon(block);
+  HandleLock lockPixels(icon.iconData);
+  // The bit images live after the record; their addresses are only good
+  // while the record is locked, so they are set here each time.
+  UInt8* maskData = reinterpret_cast<UInt8*>(*block) + kMaskDataOffset;
+  icon.iconMask.baseAddr = reinterpret_cast<Ptr>(maskData);
+  icon.iconBMap.baseAddr = imageBytes ? reinterpret_cast<Ptr>(maskData + maskBytes) : nullptr;
+
+  const BitMap* source;
+  Rect sourceRect;
+  if (PixelsUsable(icon.iconPMap, icon.iconData)) {
+    icon.iconPMap.baseAddr = *icon.iconData;
+    icon.iconPMap.rowBytes = SInt16(icon.iconPMap.rowBytes | 0x8000);
+    source = reinterpret_cast<const BitMap*>(&icon.iconPMap);
+    sourceRect = icon.iconPMap.bounds;
+  } else if (imageBytes) {
+    source = &icon.iconBMap;
+    sourceRect = icon.iconBMap.bounds;
+  } else {
+    return;
+  }
+  CopyMask(source, &icon.iconMask, GetPortBitMapForCopyBits(port), &sourceRect,
+           &icon.iconMask.bounds, theRect);
+}
+
+Handle GetIcon(short) {
+  // FIXME: load 'ICON' resources once the Resource Manager exists.
+  return nullptr;
+}
+
+CIconHandle GetCIcon(short) {
+  // FIXME: load 'cicn' resources once the Resource Manager exists.
+  return nullptr;
+}
+
+void DisposeCIcon(CIconHandle theIcon) {
+  if (!theIcon) return;
+  if (*theIcon) {
+    if ((*theIcon)->iconData) DisposeHandle((*theIcon)->iconData);
+    if ((*theIcon)->iconPMap.pmTable) DisposeCTable((*theIcon)->iconPMap.pmTable);
+  }
+  DisposeHandle(reinterpret_cast<Handle>(theIcon));
+}
+
+CIconHandle QDNewCIcon(short width, short height, const UInt32* pixels, long pixelRowBytes,
+                       const UInt8* mask, short maskRowBytes) {
+  if (width <= 0 || height <= 0 || width > kMaxCIconSide || height > kMaxCIconSide || !pixels ||
+      pixelRowBytes < long(width) * 4 || (mask && maskRowBytes * 8 < width))
+    return nullptr;
+  const SInt16 bitRowBytes = SInt16((width + 15) / 16 * 2);
+  const size_t bitBytes = size_t(bitRowBytes) * size_t(height);
+  auto icon = reinterpret_cast<CIconHandle>(NewHandleClear(Size(kMaskDataOffset + 2 * bitBytes)));
+  if (!icon) return nullptr;
+  Handle data = NewHandle(Size(width) * 4 * height);
+  if (!data) {
+    DisposeHandle(reinterpret_cast<Handle>(icon));
+    return nullptr;
+  }
+
+  const Rect bounds{0, 0, height, width};
+  CIcon& record = **icon;
+  record.iconPMap.rowBytes = SInt16(0x8000 | (width * 4));
+  record.iconPMap.bounds = bounds;
+  record.iconPMap.hRes = record.iconPMap.vRes = Fixed(72 << 16);
+  record.iconPMap.pixelType = RGBDirect;
+  record.iconPMap.pixelSize = 32;
+  record.iconPMap.cmpCount = 3;
+  record.iconPMap.cmpSize = 8;
+  record.iconMask = BitMap{nullptr, bitRowBytes, bounds};
+  record.iconBMap = BitMap{nullptr, bitRowBytes, bounds};
+  record.iconData = data;
+
+  auto* words = reinterpret_cast<UInt32*>(*data);
+  UInt8* maskBits = reinterpret_cast<UInt8*>(*icon) + kMaskDataOffset;
+  UInt8* imageBits = maskBits + bitBytes;
+  for (int v = 0; v < height; ++v) {
+    const auto* in = reinterpret_cast<const UInt32*>(reinterpret_cast<const UInt8*>(pixels) +
+                                                     size_t(v) * size_t(pixelRowBytes));
+    for (int h = 0; h < width; ++h) {
+      const UInt32 pixel = in[h] & 0x00FFFFFFu;
+      words[size_t(v) * width + h] = pixel;
+      const UInt8 bit = UInt8(0x80 >> (h & 7));
+      const size_t at = size_t(v) * bitRowBytes + size_t(h >> 3);
+      const bool covered = !mask || (mask[size_t(v) * maskRowBytes + (h >> 3)] & bit);
+      if (covered) maskBits[at] |= bit;
+      if (pixel != 0x00FFFFFFu) imageBits[at] |= bit;
+    }
+  }
+  return icon;
+}

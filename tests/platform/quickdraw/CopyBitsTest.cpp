@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "PixelPicture.h"
+#include "toolbox/QuickDraw.h"
+
+namespace {
+
+using qdtest::PictureIs;
+using qdtest::TestPort;
+
+const RGBColor kRed{0xFFFF, 0, 0};
+const RGBColor kPaleYellow{0xFFFF, 0xFFFF, 0xCCCC};
+const RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
+
+std::set<std::tuple<int, int, int>> gSeen;
+
+Boolean NonWhiteToBlack(RGBColor* rgb, long*) {
+  gSeen.insert({rgb->red, rgb->green, rgb->blue});
+  if (!(rgb->red == 0xFFFF && rgb->green == 0xFFFF && rgb->blue == 0xFFFF))
+    *rgb = RGBColor{0, 0, 0};
+  return false;
+}
+
+Boolean WhiteToBlack(RGBColor* rgb, long*) {
+  if (rgb->red == 0xFFFF && rgb->green == 0xFFFF && rgb->blue == 0xFFFF) *rgb = RGBColor{0, 0, 0};
+  return false;
+}
+
+TEST(CopyBitsTest, EightToOneBitShowsEveryColourToTheSearchProcedures) {
+  TestPort source(4, 2, 8);
+  SetCPixel(0, 0, &kRed);
+  SetCPixel(1, 0, &kPaleYellow);
+  const RGBColor black{0, 0, 0};
+  SetCPixel(2, 1, &black);
+
+  struct Case {
+    const char* name;
+    ColorSearchProcPtr proc;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"non-white to black", NonWhiteToBlack, {"##..", "..#."}},
+      {"white to black", WhiteToBlack, {"####", "####"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestPort target(4, 2, 1);
+    AddSearch(c.proc);
+    gSeen.clear();
+    const Rect all{0, 0, 2, 4};
+    CopyBits(source.bits(), target.bits(), &all, &all, srcCopy, nullptr);
+    EXPECT_TRUE(PictureIs(target.world(), c.expected));
+    if (c.proc == NonWhiteToBlack) {
+      EXPECT_EQ(gSeen.count({0xFFFF, 0, 0}), 1u);
+      EXPECT_EQ(gSeen.count({0xFFFF, 0xFFFF, 0xCCCC}), 1u);
+      EXPECT_EQ(gSeen.count({0xFFFF, 0xFFFF, 0xFFFF}), 1u);
+    }
+  }
+}
+
+TEST(CopyBitsTest, ScalesNearestNeighbourBothWays) {
+  TestPort small(2, 2);
+  qdtest::DrawPicture({"#.", ".#"});
+  TestPort big(4, 4);
+  const Rect two{0, 0, 2, 2}, four{0, 0, 4, 4};
+  CopyBits(small.bits(), big.bits(), &two, &four, srcCopy, nullptr);
+  EXPECT_TRUE(PictureIs(big.world(), {"##..", "##..", "..##", "..##"}));
+
+  TestPort back(2, 2);
+  qdtest::DrawPicture({"..", ".."});
+  CopyBits(big.bits(), back.bits(), &four, &two, srcCopy, nullptr);
+  EXPECT_TRUE(PictureIs(back.world(), {"#.", ".#"}));
+}
+
+TEST(CopyBitsTest, OneBitSourceModesPaintForegroundAndBackground) {
+  TestPort source(4, 1);
+  qdtest::DrawPicture({"##.."});
+  const RGBColor blue{0, 0, 0xFFFF};
+  const qdtest::Legend legend = {{'r', kRed}, {'b', blue}};
+  struct Case {
+    short mode;
+    std::string expected;
+  } cases[] = {
+      {srcCopy, "rrbb"},    {srcOr, "rr#."},    {srcXor, ".##."},    {srcBic, "bb#."},
+      {notSrcCopy, "bbrr"}, {notSrcOr, "#.rr"}, {notSrcBic, "#.bb"}, {ditherCopy, "rrbb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    TestPort target(4, 1, 32);
+    qdtest::DrawPicture({"#.#."});
+    RGBForeColor(&kRed);
+    RGBBackColor(&blue);
+    const Rect all{0, 0, 1, 4};
+    CopyBits(source.bits(), target.bits(), &all, &all, c.mode, nullptr);
+    EXPECT_TRUE(PictureIs(target.world(), {c.expected}, legend));
+  }
+}
+
+TEST(CopyBitsTest, MaskRegionAndPortClipLimitTheCopy) {
+  TestPort source(4, 4);
+  qdtest::DrawPicture({"####", "####", "####", "####"});
+  TestPort target(4, 4);
+  RgnHandle mask = NewRgn();
+  SetRectRgn(mask, 1, 0, 3, 4);  // columns 1 and 2
+  const Rect rows{1, 0, 3, 4};   // rows 1 and 2 of the current port (the target)
+  ClipRect(&rows);
+  const Rect all{0, 0, 4, 4};
+  CopyBits(source.bits(), target.bits(), &all, &all, srcCopy, mask);
+  EXPECT_TRUE(PictureIs(target.world(), {"....", ".##.", ".##.", "...."}));
+  DisposeRgn(mask);
+}
+
+TEST(CopyBitsTest, OverlappingCopyWithinOnePortReadsBeforeWriting) {
+  TestPort port(3, 5, 32);
+  const Rect topRow{0, 0, 1, 3};
+  RGBForeColor(&kRed);
+  PaintRect(&topRow);
+  const Rect r{0, 0, 4, 3}, down{1, 0, 5, 3};
+  const BitMap* bits = GetPortBitMapForCopyBits(port.world());
+  CopyBits(bits, bits, &r, &down, srcCopy, nullptr);
+  EXPECT_TRUE(PictureIs(port.world(), {"rrr", "rrr", "...", "...", "..."}, {{'r', kRed}}));
+}
+
+TEST(CopyBitsTest, ScrollRectMovesInsideTheRectangleAndErasesWhatIsLeft) {
+  TestPort port(4, 6);
+  qdtest::DrawPicture({"####", "#...", ".#..", "..#.", "...#", "####"});
+  const Rect r{1, 0, 5, 4};  // rows 1 to 4
+  RgnHandle update = NewRgn();
+  ScrollRect(&r, 0, 1, update);
+  EXPECT_TRUE(PictureIs(port.world(), {"####", "....", "#...", ".#..", "..#.", "####"}));
+  RgnHandle expected = NewRgn();
+  SetRectRgn(expected, 0, 1, 4, 2);
+  EXPECT_TRUE(EqualRgn(update, expected));
+
+  ScrollRect(&r, 0, 0, update);  // no move: nothing changes, nothing to update
+  EXPECT_TRUE(EmptyRgn(update));
+  ScrollRect(&r, 9, 0, update);  // moved out entirely: all erased
+  EXPECT_TRUE(PictureIs(port.world(), {"####", "....", "....", "....", "....", "####"}));
+  DisposeRgn(update);
+  DisposeRgn(expected);
+}
+
+TEST(CopyBitsTest, CopyMaskCopiesOnlyUnderSetMaskBits) {
+  TestPort source(4, 1);
+  qdtest::DrawPicture({"##.."});
+  TestPort mask(4, 1);
+  qdtest::DrawPicture({".##."});
+  TestPort target(4, 1);
+  qdtest::DrawPicture({"...#"});
+  const Rect all{0, 0, 1, 4};
+  CopyMask(source.bits(), mask.bits(), target.bits(), &all, &all, &all);
+  EXPECT_TRUE(PictureIs(target.world(), {".#.#"}));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "PixelPicture.h"
+#include "toolbox/Files.h"
+#include "toolbox/ImageCompression.h"
+#include "toolbox/Imaging.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char pattern[] = "/tmp/qb-import-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+void WriteFile(const fs::path& path, const std::vector<UInt8>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+FSSpec SpecOf(const fs::path& path) {
+  FSSpec spec{};
+  const OSErr err = FSPathMakeFSSpec(path.string(), &spec);
+  EXPECT_TRUE(err == noErr || err == fnfErr) << err;
+  return spec;
+}
+
+// A 48x32 JPEG: red left half, blue right half.
+std::vector<UInt8> TwoColourJpeg() {
+  imaging::Image image;
+  image.width = 48;
+  image.height = 32;
+  image.pixels.resize(48 * 32);
+  for (SInt32 y = 0; y < 32; ++y)
+    for (SInt32 x = 0; x < 48; ++x) image.Row(y)[x] = x < 24 ? 0xFF0000 : 0x0000FF;
+  std::vector<UInt8> bytes;
+  EXPECT_TRUE(imaging::EncodeJpeg(imaging::ViewOf(image), 95, bytes));
+  return bytes;
+}
+
+}  // namespace
+
+TEST(ImporterTest, JpegFileBecomesAPictureOfItsSize) {
+  TempDir dir;
+  WriteFile(dir.path / "person.jpg", TwoColourJpeg());
+  const FSSpec spec = SpecOf(dir.path / "person.jpg");
+
+  GraphicsImportComponent importer = nullptr;
+  ASSERT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
+  ASSERT_NE(importer, nullptr);
+  PicHandle pic = nullptr;
+  ASSERT_EQ(GraphicsImportGetAsPicture(importer, &pic), noErr);
+  ASSERT_NE(pic, nullptr);
+  Rect bounds;
+  EXPECT_EQ(GraphicsImportGetNaturalBounds(importer, &bounds), noErr);
+  const Rect expected{0, 0, 32, 48};
+  EXPECT_TRUE(EqualRect(&bounds, &expected));
+  EXPECT_TRUE(EqualRect(&(*pic)->picFrame, &expected));
+  EXPECT_EQ(CloseComponent(importer), noErr);
+
+  // The picture outlives its importer and draws the image.
+  qdtest::TestPort port(48, 32, 32);
+  DrawPicture(pic, &expected);
+  RGBColor left, right;
+  GetCPixel(4, 16, &left);
+  GetCPixel(44, 16, &right);
+  EXPECT_GT(left.red, 0xF000);
+  EXPECT_LT(left.blue, 0x1000);
+  EXPECT_GT(right.blue, 0xF000);
+  EXPECT_LT(right.red, 0x1000);
+  KillPicture(pic);
+}
+
+TEST(ImporterTest, UnreadableFilesGiveErrorsAndNothingElse) {
+  TempDir dir;
+  const std::vector<UInt8> good = TwoColourJpeg();
+  std::vector<UInt8> corrupted = good;
+  for (size_t i = good.size() / 2; i < good.size() / 2 + 40; ++i)
+    corrupted[i] = i % 2 ? 0xD9 : 0xFF;
+  WriteFile(dir.path / "truncated.jpg", {good.begin(), good.begin() + good.size() * 2 / 3});
+  WriteFile(dir.path / "corrupted.jpg", corrupted);
+  WriteFile(dir.path / "notes.jpg", {'h', 'e', 'l', 'l', 'o', '\n'});
+  WriteFile(dir.path / "empty.jpg", {});
+
+  // Files no importer takes: an error and no importer.
+  struct OpenCase {
+    const char* name;
+    OSErr expected;
+  } openCases[] = {
+      {"notes.jpg", badComponentType},
+      {"empty.jpg", badComponentType},
+      {"missing.jpg", fnfErr},
+  };
+  for (const OpenCase& c : openCases) {
+    SCOPED_TRACE(c.name);
+    const FSSpec spec = SpecOf(dir.path / c.name);
+    GraphicsImportComponent importer = reinterpret_cast<GraphicsImportComponent>(&dir);
+    EXPECT_EQ(GetGraphicsImporterForFile(&spec, &importer), c.expected);
+    EXPECT_EQ(importer, nullptr);
+  }
+
+  // Damaged JPEGs: an importer, but no picture.
+  for (const char* name : {"truncated.jpg", "corrupted.jpg"}) {
+    SCOPED_TRACE(name);
+    const FSSpec spec = SpecOf(dir.path / name);
+    GraphicsImportComponent importer = nullptr;
+    ASSERT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
+    PicHandle pic = reinterpret_cast<PicHandle>(&dir);
+    EXPECT_EQ(GraphicsImportGetAsPicture(importer, &pic), codecErr);
+    EXPECT_EQ(pic, nullptr);
+    EXPECT_EQ(CloseComponent(importer), noErr);
+  }
+}
+
+TEST(ImporterTest, BadArgumentsAndClosedImportersAreRefused) {
+  TempDir dir;
+  WriteFile(dir.path / "a.jpg", TwoColourJpeg());
+  const FSSpec spec = SpecOf(dir.path / "a.jpg");
+  GraphicsImportComponent importer = nullptr;
+  EXPECT_EQ(GetGraphicsImporterForFile(nullptr, &importer), paramErr);
+  EXPECT_EQ(GetGraphicsImporterForFile(&spec, nullptr), paramErr);
+  ASSERT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
+  EXPECT_EQ(GraphicsImportGetNaturalBounds(importer, nullptr), paramErr);
+  EXPECT_EQ(GraphicsImportGetAsPicture(importer, nullptr), paramErr);
+  ASSERT_EQ(CloseComponent(importer), noErr);
+
+  // Once closed (or never opened) an instance is not read.
+  Rect bounds{1, 1, 1, 1};
+  PicHandle pic = nullptr;
+  EXPECT_EQ(GraphicsImportGetNaturalBounds(importer, &bounds), badComponentInstance);
+  EXPECT_EQ(bounds.bottom, 0);
+  EXPECT_EQ(GraphicsImportGetAsPicture(importer, &pic), badComponentInstance);
+  EXPECT_EQ(CloseComponent(importer), invalidComponentID);
+  EXPECT_EQ(CloseComponent(nullptr), invalidComponentID);
+}
