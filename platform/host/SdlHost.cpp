@@ -1,0 +1,525 @@
+// The SDL2 host: one SDL window with its own renderer and streaming texture
+// per host window; X11 or Wayland, as SDL chooses. SDL is included nowhere
+// else.
+//
+// Covers: windows (hidden at birth, resizable or not), presenting at the
+// display's pixel density (the texture holds the image in points and the
+// renderer scales it to the window's pixels), mouse input including the mouse
+// events SDL makes from touch and pen, keys with their text, window moves,
+// resizes, close requests, focus and exposure, quit requests, one-bit
+// cursors, screens, URLs (SDL_OpenURL) and file questions (the desktop's
+// chooser).
+// Leaves out: the mouse wheel, clipboards, drag and drop, a close box that
+// can be taken away (SDL windows always have one; their close requests are
+// reported all the same and the toolbox may ignore them).
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+
+#include "host/DesktopFileChooser.h"
+#include "toolbox/Host.h"
+
+namespace {
+
+// Upper bound for one SDL wait when the caller gives no limit, so that a
+// wait never outlives a lost wake-up by much.
+constexpr int kLongestWaitMs = 250;
+
+UInt32 ModifiersFrom(SDL_Keymod state) {
+  UInt32 modifiers = 0;
+  if (state & KMOD_SHIFT) modifiers |= kHostModShift;
+  if (state & KMOD_CTRL) modifiers |= kHostModCtrl;
+  if (state & KMOD_ALT) modifiers |= kHostModAlt;
+  if (state & KMOD_CAPS) modifiers |= kHostModCapsLock;
+  return modifiers;
+}
+
+// The host key code of a key that gives no text of its own; 0 for others.
+UInt32 SpecialKeyCode(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_RETURN:
+      return kHostKeyReturn;
+    case SDLK_KP_ENTER:
+      return kHostKeyEnter;
+    case SDLK_TAB:
+      return kHostKeyTab;
+    case SDLK_BACKSPACE:
+      return kHostKeyBackspace;
+    case SDLK_ESCAPE:
+      return kHostKeyEscape;
+    case SDLK_DELETE:
+      return kHostKeyDelete;
+    case SDLK_LEFT:
+      return kHostKeyLeft;
+    case SDLK_RIGHT:
+      return kHostKeyRight;
+    case SDLK_UP:
+      return kHostKeyUp;
+    case SDLK_DOWN:
+      return kHostKeyDown;
+    case SDLK_HOME:
+      return kHostKeyHome;
+    case SDLK_END:
+      return kHostKeyEnd;
+    case SDLK_PAGEUP:
+      return kHostKeyPageUp;
+    case SDLK_PAGEDOWN:
+      return kHostKeyPageDown;
+    default:
+      break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return kHostKeyF1 + UInt32(sym - SDLK_F1);
+  return 0;
+}
+
+// Decodes one UTF-8 sequence from `text` at `*at`; 0 at the end or for a
+// broken sequence (which is skipped).
+char32_t NextCodePoint(const char* text, size_t* at) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  unsigned char lead = bytes[*at];
+  if (lead == 0) return 0;
+  int extra = lead < 0x80           ? 0
+              : (lead >> 5) == 0x6  ? 1
+              : (lead >> 4) == 0xE  ? 2
+              : (lead >> 3) == 0x1E ? 3
+                                    : -1;
+  ++*at;
+  if (extra < 0) return 0xFFFD;
+  char32_t scalar = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    unsigned char next = bytes[*at];
+    if ((next & 0xC0) != 0x80) return 0xFFFD;
+    scalar = (scalar << 6) | (next & 0x3F);
+    ++*at;
+  }
+  return scalar;
+}
+
+class SdlHost final : public Host {
+ public:
+  SdlHost() = default;
+  ~SdlHost() override {
+    for (auto& entry : mWindows) DestroyParts(entry.second);
+    if (mCursor) SDL_FreeCursor(mCursor);
+    SDL_Quit();
+  }
+
+  HostWindowID NewWindow(const HostWindowSpec& spec) override {
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    int x = spec.hasPosition ? spec.position.x : int(SDL_WINDOWPOS_UNDEFINED);
+    int y = spec.hasPosition ? spec.position.y : int(SDL_WINDOWPOS_UNDEFINED);
+    Window window;
+    window.window = SDL_CreateWindow(spec.title.c_str(), x, y, std::max(spec.width, 1),
+                                     std::max(spec.height, 1), flags);
+    if (!window.window) return kNoHostWindow;
+    window.renderer = SDL_CreateRenderer(window.window, -1, 0);
+    if (!window.renderer) {
+      SDL_DestroyWindow(window.window);
+      return kNoHostWindow;
+    }
+    HostWindowID id = mNextID++;
+    mBySdlID[SDL_GetWindowID(window.window)] = id;
+    mWindows.emplace(id, window);
+    return id;
+  }
+
+  void DisposeWindow(HostWindowID id) override {
+    auto found = mWindows.find(id);
+    if (found == mWindows.end()) return;
+    mBySdlID.erase(SDL_GetWindowID(found->second.window));
+    DestroyParts(found->second);
+    mWindows.erase(found);
+  }
+
+  void ShowWindow(HostWindowID id) override {
+    if (Window* window = Find(id)) SDL_ShowWindow(window->window);
+  }
+  void HideWindow(HostWindowID id) override {
+    if (Window* window = Find(id)) SDL_HideWindow(window->window);
+  }
+  void RaiseWindow(HostWindowID id) override {
+    if (Window* window = Find(id)) SDL_RaiseWindow(window->window);
+  }
+  void SetWindowTitle(HostWindowID id, std::string_view title) override {
+    if (Window* window = Find(id)) SDL_SetWindowTitle(window->window, std::string(title).c_str());
+  }
+
+  void SetWindowSize(HostWindowID id, int width, int height) override {
+    Window* window = Find(id);
+    if (!window) return;
+    window->expectedSize = {std::max(width, 1), std::max(height, 1)};
+    window->expectingSize = true;
+    SDL_SetWindowSize(window->window, window->expectedSize.x, window->expectedSize.y);
+  }
+
+  void SetWindowPosition(HostWindowID id, HostPoint position) override {
+    Window* window = Find(id);
+    if (!window) return;
+    window->expectedPosition = position;
+    window->expectingPosition = true;
+    SDL_SetWindowPosition(window->window, position.x, position.y);
+  }
+
+  bool GetWindowBounds(HostWindowID id, HostRect* bounds) override {
+    Window* window = Find(id);
+    if (!window) return false;
+    HostRect result;
+    SDL_GetWindowPosition(window->window, &result.x, &result.y);
+    SDL_GetWindowSize(window->window, &result.width, &result.height);
+    if (bounds) *bounds = result;
+    return true;
+  }
+
+  void Present(HostWindowID id, const UInt32* pixels, int width, int height, int rowBytes,
+               const HostRect* dirty) override {
+    Window* window = Find(id);
+    if (!window || !pixels || width <= 0 || height <= 0 || rowBytes < width * 4) return;
+    SDL_Rect area{0, 0, width, height};
+    if (!window->texture || window->textureWidth != width || window->textureHeight != height) {
+      if (window->texture) SDL_DestroyTexture(window->texture);
+      // RGB888 is SDL's name for 32-bit words 0x00RRGGBB, the toolbox's own
+      // pixel layout, so rows go across unconverted.
+      window->texture = SDL_CreateTexture(window->renderer, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height);
+      if (!window->texture) return;
+      window->textureWidth = width;
+      window->textureHeight = height;
+    } else if (dirty) {
+      int left = std::max(dirty->x, 0);
+      int top = std::max(dirty->y, 0);
+      int right = std::min(dirty->x + std::max(dirty->width, 0), width);
+      int bottom = std::min(dirty->y + std::max(dirty->height, 0), height);
+      if (right <= left || bottom <= top) return;
+      area = {left, top, right - left, bottom - top};
+    }
+    const auto* first = reinterpret_cast<const unsigned char*>(pixels) +
+                        size_t(area.y) * size_t(rowBytes) + size_t(area.x) * 4;
+    SDL_UpdateTexture(window->texture, &area, first, rowBytes);
+    Render(*window);
+  }
+
+  bool WaitEvent(HostEvent* event, int timeoutMs) override {
+    if (!mReady.empty()) return TakeReady(event);
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+      int waitMs = kLongestWaitMs;
+      if (timeoutMs >= 0) {
+        int elapsed = int(SDL_GetTicks() - start);
+        waitMs = std::min(timeoutMs - elapsed, kLongestWaitMs);
+      }
+      SDL_Event sdlEvent;
+      bool got = waitMs <= 0 ? SDL_PollEvent(&sdlEvent) != 0
+                             : SDL_WaitEventTimeout(&sdlEvent, waitMs) != 0;
+      if (got) {
+        Translate(sdlEvent);
+        if (!mReady.empty()) return TakeReady(event);
+        continue;
+      }
+      if (timeoutMs >= 0 && int(SDL_GetTicks() - start) >= timeoutMs) return false;
+    }
+  }
+
+  bool IsInteractive() const override { return true; }
+
+  void SetCursor(const HostCursor* cursor) override {
+    if (!cursor) {
+      if (mCursor) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(mCursor);
+        mCursor = nullptr;
+      }
+      return;
+    }
+    if (mCursor && std::memcmp(&mCursorBits, cursor, sizeof mCursorBits) == 0) return;
+    // SDL reads a cursor's rows as bytes, most significant bit leftmost, and
+    // gives the data and mask bits the same meaning as the toolbox does.
+    Uint8 data[32];
+    Uint8 mask[32];
+    for (int row = 0; row < 16; ++row) {
+      data[row * 2] = Uint8(cursor->data[row] >> 8);
+      data[row * 2 + 1] = Uint8(cursor->data[row]);
+      mask[row * 2] = Uint8(cursor->mask[row] >> 8);
+      mask[row * 2 + 1] = Uint8(cursor->mask[row]);
+    }
+    int hotX = std::clamp(cursor->hotSpot.x, 0, 15);
+    int hotY = std::clamp(cursor->hotSpot.y, 0, 15);
+    SDL_Cursor* made = SDL_CreateCursor(data, mask, 16, 16, hotX, hotY);
+    if (!made) return;
+    SDL_SetCursor(made);
+    if (mCursor) SDL_FreeCursor(mCursor);
+    mCursor = made;
+    mCursorBits = *cursor;
+  }
+
+  std::vector<HostRect> GetScreens() override {
+    std::vector<HostRect> screens;
+    int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(i, &bounds) == 0) {
+        screens.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+      }
+    }
+    return screens;
+  }
+
+  bool OpenURL(std::string_view url) override { return SDL_OpenURL(std::string(url).c_str()) == 0; }
+
+  HostFileAnswer AskFileToOpen(std::string_view prompt) override {
+    return AskDesktopFileChooser(/*save=*/false, prompt, {});
+  }
+  HostFileAnswer AskFileToSave(std::string_view prompt, std::string_view defaultName) override {
+    return AskDesktopFileChooser(/*save=*/true, prompt, defaultName);
+  }
+
+ private:
+  struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    // The size and position last asked for through the API, whose echo from
+    // the desktop is not the user's doing and is not reported.
+    HostPoint expectedSize;
+    HostPoint expectedPosition;
+    bool expectingSize = false;
+    bool expectingPosition = false;
+  };
+
+  Window* Find(HostWindowID id) {
+    auto found = mWindows.find(id);
+    return found == mWindows.end() ? nullptr : &found->second;
+  }
+
+  HostWindowID IDFor(Uint32 sdlWindowID) const {
+    auto found = mBySdlID.find(sdlWindowID);
+    return found == mBySdlID.end() ? kNoHostWindow : found->second;
+  }
+
+  static void DestroyParts(Window& window) {
+    if (window.texture) SDL_DestroyTexture(window.texture);
+    if (window.renderer) SDL_DestroyRenderer(window.renderer);
+    if (window.window) SDL_DestroyWindow(window.window);
+    window = Window{};
+  }
+
+  // Draws the window's texture at the display's density: one point of the
+  // image covers outputPixels / windowPoints pixels.
+  void Render(Window& window) {
+    if (!window.texture) return;
+    int pointsWide = 1, pointsHigh = 1, pixelsWide = 1, pixelsHigh = 1;
+    SDL_GetWindowSize(window.window, &pointsWide, &pointsHigh);
+    if (SDL_GetRendererOutputSize(window.renderer, &pixelsWide, &pixelsHigh) != 0) {
+      pixelsWide = pointsWide;
+      pixelsHigh = pointsHigh;
+    }
+    double scaleX = pointsWide > 0 ? double(pixelsWide) / pointsWide : 1.0;
+    double scaleY = pointsHigh > 0 ? double(pixelsHigh) / pointsHigh : 1.0;
+    bool wholeScale = scaleX == double(int(scaleX)) && scaleY == double(int(scaleY));
+    SDL_SetTextureScaleMode(window.texture,
+                            wholeScale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_Rect target{0, 0, int(window.textureWidth * scaleX + 0.5),
+                    int(window.textureHeight * scaleY + 0.5)};
+    SDL_SetRenderDrawColor(window.renderer, 255, 255, 255, 255);
+    SDL_RenderClear(window.renderer);
+    SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
+    SDL_RenderPresent(window.renderer);
+  }
+
+  bool TakeReady(HostEvent* event) {
+    if (event) *event = mReady.front();
+    mReady.pop_front();
+    return true;
+  }
+
+  // Fills in the global position from the window's place on the screen.
+  void Locate(HostEvent& event, Uint32 sdlWindowID, int x, int y) {
+    event.window = IDFor(sdlWindowID);
+    event.local = {x, y};
+    event.global = event.local;
+    if (Window* window = Find(event.window)) {
+      int left = 0, top = 0;
+      SDL_GetWindowPosition(window->window, &left, &top);
+      event.global.x += left;
+      event.global.y += top;
+    }
+  }
+
+  void TranslateWindowEvent(const SDL_WindowEvent& sdl) {
+    HostEvent event;
+    event.window = IDFor(sdl.windowID);
+    Window* window = Find(event.window);
+    if (!window) return;
+    switch (sdl.event) {
+      case SDL_WINDOWEVENT_RESIZED:
+        if (window->expectingSize && sdl.data1 == window->expectedSize.x &&
+            sdl.data2 == window->expectedSize.y) {
+          window->expectingSize = false;
+          return;
+        }
+        event.kind = HostEventKind::windowResized;
+        event.size = {sdl.data1, sdl.data2};
+        break;
+      case SDL_WINDOWEVENT_MOVED:
+        if (window->expectingPosition && sdl.data1 == window->expectedPosition.x &&
+            sdl.data2 == window->expectedPosition.y) {
+          window->expectingPosition = false;
+          return;
+        }
+        event.kind = HostEventKind::windowMoved;
+        event.position = {sdl.data1, sdl.data2};
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        event.kind = HostEventKind::closeRequested;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        event.kind = HostEventKind::focusGained;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        event.kind = HostEventKind::focusLost;
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        // Put back what was last presented at once; the toolbox hears of it
+        // too, in case the image is stale.
+        Render(*window);
+        event.kind = HostEventKind::exposed;
+        break;
+      default:
+        return;
+    }
+    mReady.push_back(event);
+  }
+
+  void TranslateKey(const SDL_KeyboardEvent& sdl) {
+    UInt32 modifiers = ModifiersFrom(SDL_Keymod(sdl.keysym.mod));
+    SDL_Keycode sym = sdl.keysym.sym;
+    HostEvent event;
+    event.kind = HostEventKind::keyDown;
+    event.window = IDFor(sdl.windowID);
+    event.modifiers = modifiers;
+    if (UInt32 special = SpecialKeyCode(sym)) {
+      event.keyCode = special;
+      // Function keys share the classic function-key character.
+      event.character = special < kHostKeyF1 ? char32_t(special) : char32_t(0x10);
+      mReady.push_back(event);
+      return;
+    }
+    // Printable keys without Ctrl arrive as text input, which knows the
+    // layout and dead keys; with Ctrl there is no text, so report the key.
+    if (sym >= 0x20 && sym < 0x7F && (modifiers & kHostModCtrl)) {
+      event.keyCode = UInt32(sym);
+      char32_t character = char32_t(sym);
+      if ((modifiers & kHostModShift) && character >= 'a' && character <= 'z') {
+        character -= 'a' - 'A';
+      }
+      event.character = character;
+      mReady.push_back(event);
+    }
+  }
+
+  void TranslateText(const SDL_TextInputEvent& sdl) {
+    UInt32 modifiers = ModifiersFrom(SDL_GetModState());
+    size_t at = 0;
+    while (char32_t character = NextCodePoint(sdl.text, &at)) {
+      HostEvent event;
+      event.kind = HostEventKind::keyDown;
+      event.window = IDFor(sdl.windowID);
+      event.modifiers = modifiers;
+      event.character = character;
+      if (character < 0x80) {
+        event.keyCode =
+            (character >= 'A' && character <= 'Z') ? character + ('a' - 'A') : character;
+      }
+      mReady.push_back(event);
+    }
+  }
+
+  void Translate(const SDL_Event& sdl) {
+    switch (sdl.type) {
+      case SDL_QUIT: {
+        HostEvent event;
+        event.kind = HostEventKind::quitRequested;
+        mReady.push_back(event);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        TranslateWindowEvent(sdl.window);
+        break;
+      case SDL_MOUSEMOTION: {
+        // Mouse events that SDL makes from touch and pens (which ==
+        // SDL_TOUCH_MOUSEID) are kept: they are how those devices draw.
+        HostEvent event;
+        event.kind = HostEventKind::mouseMoved;
+        Locate(event, sdl.motion.windowID, sdl.motion.x, sdl.motion.y);
+        event.buttonDown = (sdl.motion.state & SDL_BUTTON_LMASK) != 0;
+        event.modifiers = ModifiersFrom(SDL_GetModState());
+        mReady.push_back(event);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        HostEvent event;
+        bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
+        event.kind = down ? HostEventKind::mouseDown : HostEventKind::mouseUp;
+        Locate(event, sdl.button.windowID, sdl.button.x, sdl.button.y);
+        event.button = sdl.button.button == SDL_BUTTON_LEFT    ? 1
+                       : sdl.button.button == SDL_BUTTON_RIGHT ? 2
+                                                               : 3;
+        event.buttonDown = sdl.button.button == SDL_BUTTON_LEFT
+                               ? down
+                               : (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+        event.clickCount = sdl.button.clicks;
+        event.modifiers = ModifiersFrom(SDL_GetModState());
+        mReady.push_back(event);
+        break;
+      }
+      case SDL_KEYDOWN:
+        TranslateKey(sdl.key);
+        break;
+      case SDL_TEXTINPUT:
+        TranslateText(sdl.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::map<HostWindowID, Window> mWindows;
+  std::map<Uint32, HostWindowID> mBySdlID;
+  HostWindowID mNextID = 1;
+  std::deque<HostEvent> mReady;  // translated, not yet handed out
+  SDL_Cursor* mCursor = nullptr;
+  HostCursor mCursorBits;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> NewSdlHost(std::string* failure) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    if (failure) *failure = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+  // Touch and pens reach the toolbox as the mouse; a real mouse must not
+  // come back a second time as touch.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Closing a window hides it in the toolbox; the application decides when
+  // to quit, not SDL.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (failure) *failure = std::string("SDL could not start: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_StartTextInput();
+  return std::make_unique<SdlHost>();
+}
