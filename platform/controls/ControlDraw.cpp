@@ -1,0 +1,282 @@
+// Drawing each kind of control with QuickDraw into its window's port.
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "controls/ControlInternals.h"
+#include "toolbox/QDText.h"
+
+namespace {
+
+constexpr RGBColor kBlack = {0, 0, 0};
+constexpr RGBColor kWhite = {0xFFFF, 0xFFFF, 0xFFFF};
+constexpr RGBColor kFace = {0xF4F4, 0xF4F4, 0xF4F4};
+constexpr RGBColor kEdge = {0x8080, 0x8080, 0x8080};
+constexpr RGBColor kDimText = {0x9999, 0x9999, 0x9999};
+constexpr RGBColor kPressed = {0x2F2F, 0x5C5C, 0xB8B8};
+constexpr RGBColor kFocusRing = {0x5E5E, 0x8F8F, 0xD9D9};
+constexpr short kDefaultTextSize = 12;
+constexpr UInt8 kBullet = 0xA5;  // Mac OS Roman bullet, for passwords
+
+// Saves what drawing a control changes in a port and puts it back.
+class PortStateSaver {
+ public:
+  explicit PortStateSaver(CGrafPtr port) : mPort(port) {
+    GetPort(&mSavedPort);
+    SetPort(port);
+    GetPenState(&mPen);
+    GetForeColor(&mFore);
+    GetBackColor(&mBack);
+    mFont = port->txFont;
+    mFace = port->txFace;
+    mMode = port->txMode;
+    mSize = port->txSize;
+    mClip = NewRgn();
+    if (mClip) GetClip(mClip);
+  }
+  ~PortStateSaver() {
+    SetPenState(&mPen);
+    RGBForeColor(&mFore);
+    RGBBackColor(&mBack);
+    TextFont(mFont);
+    TextFace(mFace);
+    TextMode(mMode);
+    TextSize(mSize);
+    if (mClip) {
+      SetClip(mClip);
+      DisposeRgn(mClip);
+    }
+    SetPort(mSavedPort);
+  }
+  PortStateSaver(const PortStateSaver&) = delete;
+  PortStateSaver& operator=(const PortStateSaver&) = delete;
+
+  // Limits drawing to `r` within the clip region the port had.
+  void ClipTo(const Rect& r) {
+    if (!mClip) return;
+    RgnHandle limited = NewRgn();
+    if (!limited) return;
+    RectRgn(limited, &r);
+    SectRgn(limited, mClip, limited);
+    SetClip(limited);
+    DisposeRgn(limited);
+  }
+
+ private:
+  CGrafPtr mPort;
+  GrafPtr mSavedPort = nullptr;
+  PenState mPen;
+  RGBColor mFore;
+  RGBColor mBack;
+  short mFont;
+  Style mFace;
+  short mMode;
+  short mSize;
+  RgnHandle mClip = nullptr;
+};
+
+void UseControlFont(ControlRef control, short portTextSize) {
+  const ControlFontStyleRec& style = control->style;
+  TextFont((style.flags & kControlUseFontMask) ? style.font : short(systemFont));
+  TextFace((style.flags & kControlUseFaceMask) ? style.style : StyleParameter(normal));
+  short size = (style.flags & kControlUseSizeMask) ? style.size : portTextSize;
+  TextSize(size > 0 ? size : kDefaultTextSize);
+  TextMode(srcOr);
+}
+
+const RGBColor& TextColor(ControlRef control) {
+  if (control->hilite == kControlInactivePart) return kDimText;
+  if (control->style.flags & kControlUseForeColorMask) return control->style.foreColor;
+  return kBlack;
+}
+
+short Width(std::string_view text) {
+  return TextWidth(text.data(), 0, SInt16(std::min<size_t>(text.size(), 32767)));
+}
+
+void DrawAt(std::string_view text, short h, short baseline, const RGBColor& color) {
+  RGBForeColor(&color);
+  MoveTo(h, baseline);
+  DrawText(text.data(), 0, SInt16(std::min<size_t>(text.size(), 32767)));
+}
+
+// The baseline that centres one line of the current font in [top, bottom).
+short CentredBaseline(short top, short bottom) {
+  FontInfo info = {0, 0, 0, 0};
+  GetFontInfo(&info);
+  return SInt16(top + (bottom - top - info.ascent - info.descent) / 2 + info.ascent);
+}
+
+void DrawPushButton(ControlRef control) {
+  const Rect& r = control->bounds;
+  const bool pressed = control->hilite == kControlButtonPart;
+  RGBForeColor(pressed ? &kPressed : &kFace);
+  PaintRoundRect(&r, 8, 8);
+  RGBForeColor(&kEdge);
+  FrameRoundRect(&r, 8, 8);
+  const short left = SInt16(r.left + (r.right - r.left - Width(control->text)) / 2);
+  DrawAt(control->text, left, CentredBaseline(r.top, r.bottom),
+         pressed ? kWhite : TextColor(control));
+}
+
+void DrawCheckBox(ControlRef control) {
+  const Rect& r = control->bounds;
+  const short middle = SInt16((r.top + r.bottom) / 2);
+  Rect box = {SInt16(middle - 6), r.left, SInt16(middle + 6), SInt16(r.left + 12)};
+  const bool pressed = control->hilite == kControlCheckBoxPart;
+  RGBForeColor(pressed ? &kFocusRing : &kWhite);
+  PaintRect(&box);
+  RGBForeColor(&kEdge);
+  FrameRect(&box);
+  RGBForeColor(&TextColor(control));
+  if (control->value == kControlCheckBoxCheckedValue) {
+    PenSize(2, 2);
+    MoveTo(SInt16(box.left + 2), SInt16(box.top + 5));
+    LineTo(SInt16(box.left + 4), SInt16(box.top + 7));
+    LineTo(SInt16(box.left + 8), SInt16(box.top + 2));
+    PenSize(1, 1);
+  } else if (control->value == kControlCheckBoxMixedValue) {
+    Rect bar = {SInt16(box.top + 5), SInt16(box.left + 3), SInt16(box.top + 7),
+                SInt16(box.right - 3)};
+    PaintRect(&bar);
+  }
+  DrawAt(control->text, SInt16(box.right + 6), CentredBaseline(r.top, r.bottom),
+         TextColor(control));
+}
+
+// Breaks `text` into lines no wider than `width`, at line breaks and blanks.
+std::vector<std::string_view> WrapLines(std::string_view text, short width) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view paragraph = text.substr(start, end - start);
+    while (Width(paragraph) > width) {
+      // The longest run of whole words that fits; a word alone too wide
+      // stays whole.
+      size_t cut = paragraph.size();
+      for (size_t blank = paragraph.rfind(' '); blank != std::string_view::npos && blank > 0;
+           blank = paragraph.rfind(' ', blank - 1)) {
+        cut = blank;
+        if (Width(paragraph.substr(0, blank)) <= width) break;
+      }
+      if (cut == paragraph.size()) break;
+      lines.push_back(paragraph.substr(0, cut));
+      paragraph.remove_prefix(cut + 1);
+    }
+    lines.push_back(paragraph);
+    if (end == text.size()) break;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+void DrawStaticText(ControlRef control) {
+  const Rect& r = control->bounds;
+  FontInfo info = {0, 0, 0, 0};
+  GetFontInfo(&info);
+  const short lineHeight = SInt16(std::max(1, info.ascent + info.descent + info.leading));
+  const short width = SInt16(r.right - r.left);
+  const SInt16 just = (control->style.flags & kControlUseJustMask) ? control->style.just : 0;
+  short baseline = SInt16(r.top + info.ascent);
+  for (std::string_view line : WrapLines(control->text, width)) {
+    if (baseline - info.ascent >= r.bottom) break;
+    short left = r.left;
+    if (just == teCenter) left = SInt16(r.left + (width - Width(line)) / 2);
+    if (just == teFlushRight) left = SInt16(r.right - Width(line));
+    DrawAt(line, left, baseline, TextColor(control));
+    baseline = SInt16(baseline + lineHeight);
+  }
+}
+
+void DrawEditText(ControlRef control) {
+  const Rect& r = control->bounds;
+  const bool focused = controls::FocusOf(control->window) == control;
+  RGBForeColor(&kWhite);
+  PaintRect(&r);
+  RGBForeColor(focused ? &kFocusRing : &kEdge);
+  if (focused) PenSize(2, 2);
+  FrameRect(&r);
+  PenSize(1, 1);
+  std::string shown =
+      control->password ? std::string(control->text.size(), char(kBullet)) : control->text;
+  const short left = SInt16(r.left + 4);
+  const short baseline = CentredBaseline(r.top, r.bottom);
+  DrawAt(shown, left, baseline, TextColor(control));
+  if (focused) {
+    FontInfo info = {0, 0, 0, 0};
+    GetFontInfo(&info);
+    const short caret =
+        SInt16(left + Width(std::string_view(shown).substr(0, size_t(control->selection.selEnd))));
+    RGBForeColor(&kBlack);
+    MoveTo(caret, SInt16(baseline - info.ascent));
+    LineTo(caret, SInt16(baseline + info.descent - 1));
+  }
+}
+
+void SendUserPaneDraw(ControlRef control) {
+  EventRef event = nullptr;
+  if (CreateEvent(nullptr, kEventClassControl, kEventControlDraw, GetCurrentEventTime(), 0,
+                  &event) != noErr)
+    return;
+  ControlPartCode part = kControlEntireControl;
+  SetEventParameter(event, kEventParamDirectObject, typeControlRef, sizeof control, &control);
+  SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
+  SendEventToEventTarget(event, control->target);
+  ReleaseEvent(event);
+}
+
+}  // namespace
+
+namespace controls {
+
+void DrawOne(ControlRef control) {
+  if (!control->visible) return;
+  CGrafPtr port = GetWindowPort(control->window);
+  if (!port) return;
+  const short portTextSize = port->txSize;
+  PortStateSaver saver(port);
+  if (control->kind == ControlKind::userPane) {
+    SendUserPaneDraw(control);
+    return;
+  }
+  saver.ClipTo(control->bounds);
+  PenNormal();
+  UseControlFont(control, portTextSize);
+  switch (control->kind) {
+    case ControlKind::pushButton:
+      DrawPushButton(control);
+      break;
+    case ControlKind::checkBox:
+      DrawCheckBox(control);
+      break;
+    case ControlKind::staticText:
+      DrawStaticText(control);
+      break;
+    case ControlKind::editText:
+      DrawEditText(control);
+      break;
+    case ControlKind::picture:
+      if (control->picture) DrawPicture(control->picture, &control->bounds);
+      if (control->hilite == kControlPicturePart) InvertRect(&control->bounds);
+      break;
+    case ControlKind::userPane:
+      break;
+  }
+}
+
+}  // namespace controls
+
+void DrawControls(WindowRef theWindow) {
+  if (!IsValidWindowPtr(theWindow)) return;
+  // A user pane's handler could change the list: draw a copy.
+  std::vector<ControlRef> list = controls::ControlsOf(theWindow);
+  for (ControlRef control : list)
+    if (controls::IsValidControl(control)) controls::DrawOne(control);
+}
+
+void Draw1Control(ControlRef theControl) {
+  if (controls::IsValidControl(theControl)) controls::DrawOne(theControl);
+}

@@ -1,0 +1,142 @@
+// The drop-down menu loop: a press on a title of a window's menu bar drops
+// the menu down over the window's content; releasing on an item chooses it.
+// A quick click on a title leaves the menu down until the next click, which
+// chooses the item under it or, anywhere else, puts the menu away.
+
+#include <algorithm>
+
+#include "events/EventLoopHooks.h"
+#include "menus/MenuInternals.h"
+#include "windows/WindowInternals.h"
+
+namespace {
+
+// The drop-down drawn off screen, ready to go over the window's pixels.
+class DropDownImage {
+ public:
+  ~DropDownImage() {
+    if (mWorld) DisposeGWorld(mWorld);
+  }
+
+  bool Draw(const menus::DropDown& dropDown, MenuItemIndex highlighted) {
+    Rect bounds = {0, 0, SInt16(dropDown.bounds.bottom - dropDown.bounds.top),
+                   SInt16(dropDown.bounds.right - dropDown.bounds.left)};
+    if (EmptyRect(&bounds)) return false;
+    if (mWorld) {
+      Rect current;
+      GetPortBounds(mWorld, &current);
+      if (!EqualRect(&current, &bounds)) {
+        DisposeGWorld(mWorld);
+        mWorld = nullptr;
+      }
+    }
+    if (!mWorld && NewGWorld(&mWorld, 32, &bounds, nullptr, nullptr, 0) != noErr) {
+      mWorld = nullptr;
+      return false;
+    }
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(mWorld, nullptr);
+    menus::DrawDropDown(mWorld, dropDown, highlighted);
+    SetGWorld(savedPort, savedDevice);
+    return true;
+  }
+
+  windows::Overlay OverlayAt(Point topLeft) const {
+    PixMapHandle pixMap = GetGWorldPixMap(mWorld);
+    Rect bounds;
+    GetPortBounds(mWorld, &bounds);
+    return {reinterpret_cast<const UInt32*>(GetPixBaseAddr(pixMap)), bounds.right - bounds.left,
+            bounds.bottom - bounds.top, int(GetPixRowBytes(pixMap)), topLeft};
+  }
+
+ private:
+  CGrafPtr mWorld = nullptr;
+};
+
+// The drop-down of a title, moved left when it would leave the window.
+menus::DropDown PlacedDropDown(WindowRef window, int title) {
+  menus::DropDown dropDown = menus::LayoutDropDown(title);
+  const short width = SInt16(window->port->portRect.right - window->port->portRect.left);
+  if (dropDown.bounds.right > width) {
+    short shift = SInt16(std::min<int>(dropDown.bounds.right - width, dropDown.bounds.left));
+    OffsetRect(&dropDown.bounds, SInt16(-shift), 0);
+  }
+  return dropDown;
+}
+
+}  // namespace
+
+namespace windows {
+
+void TrackMenuBar(WindowRef window, Point barPoint) {
+  int title = menus::TitleAt(barPoint);
+  if (title < 0) return;
+  Host* host = GetHost();
+  const int timeout = host && host->IsInteractive() ? -1 : 0;
+  const HostWindowID hostWindow = window->hostWindow;
+
+  bool sticky = false;    // released on the title: stays down without the button
+  bool switched = false;  // this press moved to another title
+  MenuItemIndex highlighted = 0;
+  MenuRef chosenMenu = nullptr;
+  MenuItemIndex chosenItem = 0;
+  DropDownImage image;
+  window->menuDown = true;
+  for (bool done = false; !done;) {
+    window->highlightedTitle = title;
+    window->barDirty = true;
+    menus::DropDown dropDown = PlacedDropDown(window, title);
+    if (image.Draw(dropDown, highlighted)) {
+      Overlay overlay = image.OverlayAt({dropDown.bounds.top, dropDown.bounds.left});
+      PresentWindow(window, false, &overlay);
+    }
+
+    HostEvent event;
+    if (!TakeHostEvent(&event, timeout)) break;
+    if (event.kind == HostEventKind::keyDown && event.keyCode == kHostKeyEscape) break;
+    if (event.kind == HostEventKind::focusLost || event.kind == HostEventKind::closeRequested ||
+        event.kind == HostEventKind::quitRequested)
+      break;
+    const bool mouse = event.kind == HostEventKind::mouseDown ||
+                       event.kind == HostEventKind::mouseUp ||
+                       event.kind == HostEventKind::mouseMoved;
+    if (!mouse || event.window != hostWindow) continue;
+
+    const Point point = {SInt16(event.local.y), SInt16(event.local.x)};
+    const int overTitle = point.v < menus::kMenuBarHeight ? menus::TitleAt(point) : -1;
+    if (overTitle >= 0 && overTitle != title) {
+      title = overTitle;
+      switched = event.kind == HostEventKind::mouseDown;
+      dropDown = PlacedDropDown(window, title);
+    }
+    highlighted = menus::DropDownItemAt(
+        dropDown, {SInt16(point.v - dropDown.bounds.top), SInt16(point.h - dropDown.bounds.left)});
+
+    if (event.kind == HostEventKind::mouseDown) {
+      if (overTitle < 0 && highlighted == 0) done = true;
+    } else if (event.kind == HostEventKind::mouseUp) {
+      if (highlighted != 0) {
+        chosenMenu = dropDown.menu;
+        chosenItem = highlighted;
+        done = true;
+      } else if (overTitle >= 0 && (!sticky || switched)) {
+        sticky = true;
+        switched = false;
+      } else {
+        done = true;
+      }
+    }
+  }
+
+  window->menuDown = false;
+  if (IsValidWindowPtr(window)) {
+    window->highlightedTitle = -1;
+    window->barDirty = true;
+    PresentWindow(window, true);
+  }
+  if (chosenMenu) SendMenuItemCommand(chosenMenu, chosenItem);
+}
+
+}  // namespace windows

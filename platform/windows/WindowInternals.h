@@ -1,0 +1,105 @@
+#pragma once
+// What the window manager keeps for each window, and the seams through which
+// the control manager joins in (clicks, keys, drawing, disposal) without the
+// window manager depending on it.
+
+#include <string>
+#include <vector>
+
+#include "quickdraw/PixRegion.h"
+#include "toolbox/Host.h"
+#include "toolbox/Windows.h"
+
+struct OpaqueWindowPtr {
+  CGrafPtr port = nullptr;
+  HostWindowID hostWindow = kNoHostWindow;
+  EventTargetRef target = nullptr;
+  WindowClass windowClass = kDocumentWindowClass;
+  WindowAttributes attributes = 0;
+  bool visible = false;
+  bool active = false;
+  short kind = kApplicationWindowKind;
+  SRefCon refCon = 0;
+  std::string title;                  // Mac OS Roman
+  Rect contentBounds = {0, 0, 0, 0};  // global
+  qd::PixRegion updateRegion;         // local coordinates
+  // BeginUpdate's saved visible region while an update is under way.
+  RgnHandle savedVisRgn = nullptr;
+
+  // What was last presented to the host: the bar strip above the content.
+  std::vector<UInt32> frame;
+  int frameWidth = 0;
+  int frameHeight = 0;
+  bool framePresented = false;  // false: present everything next time
+  bool barDirty = true;
+  CGrafPtr barWorld = nullptr;  // the bar is drawn here, then into `frame`
+  int highlightedTitle = -1;
+  bool menuDown = false;  // a drop-down is showing: the menu loop presents
+};
+
+namespace windows {
+
+// The list front to back, hidden windows included.
+const std::vector<WindowRef>& WindowList();
+WindowRef FindByHostWindow(HostWindowID hostWindow);
+
+// Makes the front-most visible window the active one, sending deactivated to
+// the one that stops being active and activated to the new one.
+void UpdateActivation();
+// Marks the window's content as active or not (host focus) and tells it.
+void SetWindowActive(WindowRef window, bool active);
+
+// Sends a window-class event with the window as its direct object and
+// returns the status; `extra` adds parameters.
+OSStatus SendWindowEvent(WindowRef window, UInt32 kind, void (*extra)(EventRef, void*) = nullptr,
+                         void* context = nullptr);
+// Sends bounds changed with these attribute bits and bounds.
+void SendBoundsChanged(WindowRef window, UInt32 attributes, const Rect& previous);
+
+// Changes the content size keeping the port's image where it overlaps; false
+// when memory is short. Does not send anything.
+bool ResizeContent(WindowRef window, short width, short height);
+// The content's new global top-left; nothing is sent.
+void SetContentOrigin(WindowRef window, short h, short v);
+
+// Presents what changed in the window since the last present (the whole
+// window when `everything`), and with a dropped-down menu over it when
+// `overlay` is given (in bar-and-content coordinates).
+struct Overlay {
+  const UInt32* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int rowBytes = 0;
+  Point topLeft = {0, 0};
+};
+void PresentWindow(WindowRef window, bool everything, const Overlay* overlay = nullptr);
+void PresentAll();
+// Marks every window's bar for redrawing (the menus changed).
+void InvalidateBars();
+
+// Registers the dispatcher, the present hook and the global-to-local hook
+// with the event loop (once).
+void InstallLoopHooks();
+// Host input, turned into toolbox events; the event loop calls it.
+bool DispatchHostInput(const HostEvent& event);
+// The drop-down menu loop after a press on the bar of `window`.
+void TrackMenuBar(WindowRef window, Point barPoint);
+
+// Seams for the control manager.
+struct ControlHooks {
+  // A press at `local` in the content: true when a control took it.
+  bool (*contentClick)(WindowRef window, Point local, UInt32 modifiers);
+  // A key typed without Ctrl: true when a control took it.
+  bool (*keyDown)(WindowRef window, const HostEvent& event);
+  // Draws the window's visible controls into its port (the current port).
+  void (*drawControls)(WindowRef window);
+  // The window is going away: free its controls.
+  void (*disposeControls)(WindowRef window);
+};
+void SetControlHooks(const ControlHooks* hooks);
+const ControlHooks* GetControlHooks();
+
+// Toolbox modifier bits (shiftKey...) for host modifier bits.
+UInt32 ToolboxModifiers(UInt32 hostModifiers);
+
+}  // namespace windows
