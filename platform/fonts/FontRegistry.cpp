@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <map>
+#include <new>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -82,9 +83,10 @@ class Registry {
                         UInt8(request.style & (kBoldStyle | kItalicStyle)), request.rendering);
     auto known = mFonts.find(key);
     if (known != mFonts.end()) return known->second.get();
-    std::unique_ptr<Font>& font = mFonts[key];
-    font = MakeFont(request);
-    return font.get();
+    std::unique_ptr<Font> font = MakeFont(request);
+    Font* made = font.get();
+    mFonts.emplace(key, std::move(font));  // null too: not asked again
+    return made;
   }
 
  private:
@@ -102,19 +104,25 @@ class Registry {
     auto key = std::make_pair(file, index);
     auto known = mFaces.find(key);
     if (known != mFaces.end()) return known->second;
-    std::shared_ptr<FontFace>& face = mFaces[key];
     if (!mLibrary && FT_Init_FreeType(&mLibrary) != 0) {
       mLibrary = nullptr;
       return nullptr;
     }
+    std::shared_ptr<FontFace> face;
     FT_Face ftFace = nullptr;
     if (FT_New_Face(mLibrary, file.c_str(), index, &ftFace) == 0) {
       if (FT_IS_SCALABLE(ftFace)) {
-        face = std::make_shared<FontFace>(ftFace);
+        try {
+          face = std::make_shared<FontFace>(ftFace);
+        } catch (const std::bad_alloc&) {
+          FT_Done_Face(ftFace);
+          throw;
+        }
       } else {
         FT_Done_Face(ftFace);
       }
     }
+    mFaces.emplace(key, face);
     return face;
   }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 
 #include "fonts/FontFace.h"
 #include "toolbox/Text.h"
@@ -63,8 +64,14 @@ Font::~Font() {
 const Glyph& Font::GlyphFor(UInt8 character) {
   std::unique_ptr<Glyph>& slot = mGlyphs[character];
   if (!slot) {
-    slot = std::make_unique<Glyph>();
-    Render(character, *slot);
+    try {
+      auto glyph = std::make_unique<Glyph>();
+      Render(character, *glyph);
+      slot = std::move(glyph);
+    } catch (const std::bad_alloc&) {
+      static const Glyph kNoGlyph;  // memory is short: draw nothing, try again later
+      return kNoGlyph;
+    }
   }
   return *slot;
 }

@@ -407,7 +407,11 @@ void DrawPicture(PicHandle myPicture, const Rect* dstRect) {
   const SInt8 lockState = HGetState(block);
   HLock(block);
   const SavedPortState saved(port);
-  Replay(port, reinterpret_cast<const UInt8*>(*block), size_t(size), Mapper{frame, *dstRect});
+  try {
+    Replay(port, reinterpret_cast<const UInt8*>(*block), size_t(size), Mapper{frame, *dstRect});
+  } catch (const std::bad_alloc&) {
+    // Memory ran out part way: what was drawn stays, the rest is left out.
+  }
   saved.Restore(port);
   HSetState(block, lockState);
 }

@@ -80,10 +80,12 @@ void StdText(short byteCount, const void* textBuf, Point numer, Point denom) {
   if (!font) return;
   const auto* text = static_cast<const UInt8*>(textBuf);
   const Point start = port->pnLoc;
+  // A hidden pen draws no text, but the pen still moves past it.
+  const bool visible = port->pnVis >= 0;
   int h = start.h;
   for (int i = 0; i < byteCount; ++i) {
     const fonts::Glyph& glyph = font->GlyphFor(text[i]);
-    if (!glyph.coverage.empty()) {
+    if (visible && !glyph.coverage.empty()) {
       const qd::CoverageMask mask{glyph.coverage.data(), glyph.width, glyph.height, glyph.width};
       qd::DrawCoverage(port, mask,
                        Point{ClampShort(start.v - glyph.top), ClampShort(h + glyph.left)},
@@ -91,7 +93,7 @@ void StdText(short byteCount, const void* textBuf, Point numer, Point denom) {
     }
     h += Advance(*font, port->txFace, text[i]);
   }
-  if (port->txFace & underline) {
+  if (visible && (port->txFace & underline)) {
     // One pixel below the baseline, thicker for large sizes, as wide as the
     // text; in the text's colour whatever the mode.
     const int thickness = std::max(1, size / 12);

@@ -6,8 +6,9 @@
 // at the pen, in the port's foreground colour and text mode (srcOr: the ink
 // only; srcCopy: the glyph's box filled with the background first; srcBic:
 // the ink in the background colour; srcXor: inverted), clipped like any
-// drawing, and moves the pen right by exactly the measured width. Widths are
-// whole pixels and a string's width is the sum of its characters' widths.
+// drawing (nothing while the pen is hidden), and moves the pen right by
+// exactly the measured width. Widths are whole pixels and a string's width
+// is the sum of its characters' widths.
 //
 // Fonts: 0 (systemFont) and 1 (applFont) are the machine's sans-serif face;
 // see platform/fonts for the others. Size 0 is 12 pixels. Styles: bold,

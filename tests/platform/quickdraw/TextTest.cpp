@@ -176,7 +176,7 @@ TEST(TextTest, UnderlineDrawsBelowTheBaseline) {
                        std::string(size_t(35 - width), '.'));
 }
 
-TEST(TextTest, NothingHappensWithoutAPortOrText) {
+TEST(TextTest, NothingIsDrawnWithoutAPortTextOrVisiblePen) {
   TestPort port(10, 10, 32);
   MoveTo(1, 1);
   DrawString(nullptr);
@@ -187,6 +187,15 @@ TEST(TextTest, NothingHappensWithoutAPortOrText) {
   EXPECT_EQ(pen.h, 1);
   EXPECT_EQ(StringWidth(nullptr), 0);
   EXPECT_EQ(TextWidth("abc", 0, -1), 0);
+
+  // A hidden pen moves past the text without drawing it.
+  HidePen();
+  MoveTo(1, 9);
+  DrawString(Pascal("WW").c_str());
+  ShowPen();
+  GetPen(&pen);
+  EXPECT_EQ(pen.h, 1 + StringWidth(Pascal("WW").c_str()));
+  EXPECT_EQ(DumpPicture(port.world()).find('#'), std::string::npos);
 
   CGrafPtr saved;
   GetPort(&saved);
