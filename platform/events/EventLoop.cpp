@@ -115,6 +115,8 @@ Point ToLocal(GrafPtr port, Point global) {
   return State().toLocal ? State().toLocal(port, global) : global;
 }
 
+}  // namespace
+
 UInt32 CarbonModifiers(UInt32 hostModifiers) {
   UInt32 modifiers = 0;
   if (hostModifiers & kHostModShift) modifiers |= shiftKey;
@@ -123,8 +125,6 @@ UInt32 CarbonModifiers(UInt32 hostModifiers) {
   if (hostModifiers & kHostModCapsLock) modifiers |= alphaLock;
   return modifiers;
 }
-
-}  // namespace
 
 // --- hooks --------------------------------------------------------------------
 

@@ -37,3 +37,6 @@ void DispatchHostEvent(const HostEvent& event);
 // Forgets queued input, the mouse state, a pending quit and coalescing
 // changes; the hooks stay. For tests that install a fresh host.
 void ResetEventLoopState();
+
+// The toolbox's modifier bits (shiftKey, controlKey, ...) for host modifier bits.
+UInt32 CarbonModifiers(UInt32 hostModifiers);

@@ -56,7 +56,7 @@ void SendKeyDown(WindowRef window, const HostEvent& event) {
   UInt8 macChar = 0;
   if (event.character) UnicodeToMacRoman(event.character, macChar);
   UInt32 keyCode = event.keyCode;
-  UInt32 modifiers = windows::ToolboxModifiers(event.modifiers);
+  UInt32 modifiers = CarbonModifiers(event.modifiers);
   SetEventParameter(keyEvent, kEventParamKeyMacCharCodes, typeChar, 1, &macChar);
   SetEventParameter(keyEvent, kEventParamKeyCode, typeUInt32, sizeof keyCode, &keyCode);
   SetEventParameter(keyEvent, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
@@ -78,7 +78,7 @@ void MouseDown(WindowRef window, const HostEvent& event) {
   ClickParameters click = {{SInt16(framePoint.v - menus::kMenuBarHeight + portRect.top),
                             SInt16(framePoint.h + portRect.left)},
                            event.clickCount,
-                           windows::ToolboxModifiers(event.modifiers),
+                           CarbonModifiers(event.modifiers),
                            event.button};
   if (const windows::ControlHooks* hooks = windows::GetControlHooks())
     if (hooks->contentClick(window, click.local, click.modifiers)) return;
@@ -137,15 +137,6 @@ void FocusGained(WindowRef window) {
 }  // namespace
 
 namespace windows {
-
-UInt32 ToolboxModifiers(UInt32 hostModifiers) {
-  UInt32 modifiers = 0;
-  if (hostModifiers & kHostModShift) modifiers |= shiftKey;
-  if (hostModifiers & kHostModCtrl) modifiers |= controlKey;
-  if (hostModifiers & kHostModAlt) modifiers |= optionKey;
-  if (hostModifiers & kHostModCapsLock) modifiers |= alphaLock;
-  return modifiers;
-}
 
 void InstallLoopHooks() {
   static bool installed = false;

@@ -99,7 +99,4 @@ struct ControlHooks {
 void SetControlHooks(const ControlHooks* hooks);
 const ControlHooks* GetControlHooks();
 
-// Toolbox modifier bits (shiftKey...) for host modifier bits.
-UInt32 ToolboxModifiers(UInt32 hostModifiers);
-
 }  // namespace windows
