@@ -1,0 +1,18 @@
+// Quillby's entry point: find a display, then run the program on it.
+
+#include <cstdio>
+#include <string>
+
+#include "QuillbyStartup.h"
+#include "toolbox/Host.h"
+
+int main(int /*argc*/, char** /*argv*/) {
+  std::string failure;
+  if (!InstallDisplayHost(&failure)) {
+    std::fprintf(stderr, "Quillby: %s\n", failure.c_str());
+    return 1;
+  }
+  const int status = QuillbyMain();
+  InstallHost(nullptr);  // closes the display before the process ends
+  return status;
+}

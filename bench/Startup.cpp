@@ -1,0 +1,252 @@
+// Start-up of the real program: the time from exec of the built
+// Quillby.app/Contents/MacOS/Quillby until its window's first frame shows on a
+// virtual X display (Xvfb), next to the exec of /bin/true in the same run.
+// The window is watched from outside with Xlib: it counts as shown once the
+// paper of its picture (white) is on the screen, that is once the program
+// has presented its first frame. The program ends with the median start-up
+// beside the 150 ms it should stay under.
+//
+// Needs Xvfb (scripts/install-deps installs it); without it, or without the
+// built bundle, the benchmark says so and measures nothing.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kTargetMs = 150.0;
+constexpr auto kGiveUp = std::chrono::seconds(10);
+// A point of the colouring window's content (below the 20-pixel menu bar)
+// where the picture is white paper.
+constexpr int kPaperX = 8, kPaperY = 28;
+
+fs::path ProgramPath() {
+  // The benchmark lies in <build>/bench; the bundle in <build>.
+  const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+  return build / "Quillby.app" / "Contents" / "MacOS" / "Quillby";
+}
+
+// Starts `path` with no arguments, its output thrown away; 0 on failure.
+pid_t Spawn(const std::string& path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = path;
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? 0 : pid;
+}
+
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// A virtual display for the whole run, stopped at the end.
+class VirtualDisplay {
+ public:
+  bool Start() {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char xvfb[] = "Xvfb", fd[] = "-displayfd", three[] = "3", screen[] = "-screen", zero[] = "0",
+         size[] = "1024x768x24", nolisten[] = "-nolisten", tcp[] = "tcp";
+    char* argv[] = {xvfb, fd, three, screen, zero, size, nolisten, tcp, nullptr};
+    const int failed = posix_spawnp(&mPid, "Xvfb", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    if (failed) {
+      mPid = 0;
+      close(ready[0]);
+      return false;
+    }
+    // Xvfb writes its display number once it accepts clients.
+    std::string number;
+    char c = 0;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) return false;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    mDisplay = XOpenDisplay(nullptr);
+    // Windows come and go while they are looked at; a request about one that
+    // is gone fails, and that is no reason to stop.
+    XSetErrorHandler(IgnoreError);
+    return mDisplay != nullptr;
+  }
+
+  ~VirtualDisplay() {
+    if (mDisplay) XCloseDisplay(mDisplay);
+    if (mPid > 0) {
+      kill(mPid, SIGTERM);
+      waitpid(mPid, nullptr, 0);
+    }
+  }
+
+  Display* display() const { return mDisplay; }
+
+ private:
+  pid_t mPid = 0;
+  Display* mDisplay = nullptr;
+};
+
+VirtualDisplay* gDisplay = nullptr;
+
+// The viewable top-level window titled "Quillby", or 0.
+Window FindQuillbyWindow(Display* display) {
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      XWindowAttributes attributes;
+      if (std::strcmp(name, "Quillby") == 0 &&
+          XGetWindowAttributes(display, children[i], &attributes) &&
+          attributes.map_state == IsViewable)
+        found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Whether the window shows white at the paper point yet.
+bool ShowsPaper(Display* display, Window window) {
+  XImage* image = XGetImage(display, window, kPaperX, kPaperY, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  const unsigned long white = image->red_mask | image->green_mask | image->blue_mask;
+  XDestroyImage(image);
+  return (pixel & white) == white;
+}
+
+struct StartupTimes {
+  double mappedMs = 0;
+  double firstFrameMs = 0;
+};
+
+// Runs the program once: how long until its window is mapped and until its
+// first frame shows. Nothing when it did not show within kGiveUp.
+std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& program) {
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = Spawn(program);
+  if (!pid) return std::nullopt;
+  std::optional<StartupTimes> times;
+  Window window = 0;
+  double mappedMs = 0;
+  while (Clock::now() - start < kGiveUp) {
+    if (!window) {
+      window = FindQuillbyWindow(display);
+      if (window)
+        mappedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    if (window && ShowsPaper(display, window)) {
+      times = StartupTimes{mappedMs,
+                           std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
+      break;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return std::nullopt;  // it ended on its own
+    usleep(250);
+  }
+  // The desktop's quit: the program leaves its loop and ends.
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  XSync(display, False);
+  return times;
+}
+
+std::vector<double> gFirstFrames;
+
+void BM_QuillbyFirstFrame(benchmark::State& state) {
+  const std::string program = ProgramPath().string();
+  double mappedMs = 0;
+  for (auto _ : state) {
+    const std::optional<StartupTimes> times = TimeOneStartup(gDisplay->display(), program);
+    if (!times) {
+      state.SkipWithError("Quillby's window did not show");
+      return;
+    }
+    state.SetIterationTime(times->firstFrameMs / 1000.0);
+    mappedMs += times->mappedMs;
+    gFirstFrames.push_back(times->firstFrameMs);
+  }
+  // When the window was mapped, before its first frame was drawn into it.
+  state.counters["mapped_ms"] = benchmark::Counter(mappedMs, benchmark::Counter::kAvgIterations);
+}
+
+void BM_ExecBinTrue(benchmark::State& state) {
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = Spawn("/bin/true");
+    if (pid) waitpid(pid, nullptr, 0);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!fs::exists(ProgramPath())) {
+    std::printf("Startup: %s is not built; nothing measured\n", ProgramPath().c_str());
+    return 0;
+  }
+  VirtualDisplay display;
+  if (!display.Start()) {
+    std::printf(
+        "Startup: Xvfb could not be started (scripts/install-deps installs it); "
+        "nothing measured\n");
+    return 0;
+  }
+  gDisplay = &display;
+
+  benchmark::RegisterBenchmark("Startup/QuillbyExecToFirstFrame", BM_QuillbyFirstFrame)
+      ->UseManualTime()
+      ->Iterations(15)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Startup/ExecBinTrue", BM_ExecBinTrue)
+      ->UseManualTime()
+      ->Iterations(50)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  if (!gFirstFrames.empty()) {
+    std::sort(gFirstFrames.begin(), gFirstFrames.end());
+    const double median = gFirstFrames[gFirstFrames.size() / 2];
+    std::printf("Startup: exec to first frame, median %.1f ms of %zu runs (target under %.0f ms)\n",
+                median, gFirstFrames.size(), kTargetMs);
+  }
+  return 0;
+}

@@ -1,0 +1,83 @@
+// `cmake --install` lays Quillby out the way Linux desktop programs are
+// installed, and the launcher finds the bundle from wherever the prefix is.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BuildFolder() {
+  const char* binary = std::getenv("QB_BINARY_DIR");
+  return binary ? fs::path(binary) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A scratch prefix, removed when the test ends.
+struct ScratchPrefix {
+  fs::path path;
+  ScratchPrefix() {
+    std::string pattern = (fs::temp_directory_path() / "quillby-install-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~ScratchPrefix() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+TEST(Install, PutsTheBundleLauncherDesktopEntryAndIconUnderThePrefix) {
+  ScratchPrefix scratch;
+  // Installed one level down, so that the launcher must not assume the
+  // prefix it was configured with.
+  const fs::path prefix = scratch.path / "usr";
+  const std::string install = "cmake --install '" + BuildFolder().string() + "' --prefix '" +
+                              prefix.string() + "' > /dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0);
+
+  const fs::path resources = prefix / "lib/quillby/Quillby.app/Contents/Resources";
+  for (const char* name : {"Quillby.nib", "qbmain.jpg", "qbpallete.jpg"})
+    EXPECT_TRUE(fs::is_regular_file(resources / name)) << name;
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/128x128/apps/quillby.png"));
+
+  const std::string entry = ReadAll(prefix / "share/applications/quillby.desktop");
+  EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+  for (const char* line : {"\nType=Application\n", "\nName=Quillby\n", "\nExec=quillby\n",
+                           "\nIcon=quillby\n", "\nTerminal=false\n"})
+    EXPECT_NE(entry.find(line), std::string::npos) << line;
+
+  // The launcher runs the bundle's program with the arguments it was given,
+  // also when it is reached through a link from elsewhere.
+  const fs::path launcher = prefix / "bin/quillby";
+  ASSERT_TRUE(fs::is_regular_file(launcher));
+  EXPECT_NE(fs::status(launcher).permissions() & fs::perms::owner_exec, fs::perms::none);
+  const fs::path program = prefix / "lib/quillby/Quillby.app/Contents/MacOS/Quillby";
+  fs::create_directories(program.parent_path());
+  fs::remove(program);
+  {
+    std::ofstream fake(program);
+    fake << "#!/bin/sh\necho \"ran $*\" > '" << (scratch.path / "ran").string() << "'\n";
+  }
+  fs::permissions(program, fs::perms::owner_all);
+  fs::create_symlink(launcher, scratch.path / "elsewhere");
+  ASSERT_EQ(std::system(("'" + (scratch.path / "elsewhere").string() + "' one two").c_str()), 0);
+  EXPECT_EQ(ReadAll(scratch.path / "ran"), "ran one two\n");
+
+  // Without the program it says so and fails.
+  fs::remove(program);
+  EXPECT_NE(std::system(("'" + launcher.string() + "' 2> /dev/null").c_str()), 0);
+}
+
+}  // namespace
