@@ -149,6 +149,20 @@ Boolean idDuped(UInt32 theID);
 // slibTheData's range, both ends included.
 Boolean IsAppWindow(WindowRef theW);
 
+// The five event handlers every window kind installs on its window.
+struct slibWindowKindHandlers {
+  EventHandlerProcPtr drawContent;    // 'wind' draw content
+  EventHandlerProcPtr contentClick;   // 'wind' handle content click
+  EventHandlerProcPtr stateChange;    // 'wind' activated and deactivated
+  EventHandlerProcPtr boundsChanged;  // 'wind' bounds changed
+  EventHandlerProcPtr closeRequest;   // 'wind' close
+};
+
+// Installs a window kind's handlers on the window's event target in the
+// order above, each with the window as its user data, then the standard
+// window handler. Returns the status of that last step.
+OSStatus slibInstallWindowKindHandlers(WindowRef theWindow, const slibWindowKindHandlers& handlers);
+
 // --- Lookup and bringing to the front ---------------------------------------
 
 // The first window in list order (front to back, hidden ones included) of

@@ -77,6 +77,32 @@ ControlRef SnatchCRef(WindowRef theWindow, OSType theSig, SInt32 theNum) {
   return control;
 }
 
+OSStatus slibInstallWindowKindHandlers(WindowRef theWindow,
+                                       const slibWindowKindHandlers& handlers) {
+  static const EventTypeSpec kDraw[] = {{kEventClassWindow, kEventWindowDrawContent}};
+  static const EventTypeSpec kClick[] = {{kEventClassWindow, kEventWindowHandleContentClick}};
+  static const EventTypeSpec kState[] = {{kEventClassWindow, kEventWindowActivated},
+                                         {kEventClassWindow, kEventWindowDeactivated}};
+  static const EventTypeSpec kBounds[] = {{kEventClassWindow, kEventWindowBoundsChanged}};
+  static const EventTypeSpec kClose[] = {{kEventClassWindow, kEventWindowClose}};
+  const struct {
+    EventHandlerProcPtr handler;
+    const EventTypeSpec* types;
+    ItemCount count;
+  } steps[] = {
+      {handlers.drawContent, kDraw, GetEventTypeCount(kDraw)},
+      {handlers.contentClick, kClick, GetEventTypeCount(kClick)},
+      {handlers.stateChange, kState, GetEventTypeCount(kState)},
+      {handlers.boundsChanged, kBounds, GetEventTypeCount(kBounds)},
+      {handlers.closeRequest, kClose, GetEventTypeCount(kClose)},
+  };
+  EventTargetRef target = GetWindowEventTarget(theWindow);
+  for (const auto& step : steps) {
+    InstallEventHandler(target, step.handler, step.count, step.types, theWindow, nullptr);
+  }
+  return InstallStandardEventHandler(target);
+}
+
 void ZapPort(WindowRef thePort) {
   if (!thePort || !IsWindowVisible(thePort)) return;
   Rect bounds;

@@ -159,25 +159,11 @@ WindowRef CreateOrShowQuillbyWIND(FileTracker* /*theFile*/, Boolean vis, Boolean
 }
 
 OSStatus InstallQuillbyWindowHandlers(WindowRef theWindow, long /*refCon*/, long /*flags*/) {
-  static const EventTypeSpec kDraw[] = {{kEventClassWindow, kEventWindowDrawContent}};
-  static const EventTypeSpec kClick[] = {{kEventClassWindow, kEventWindowHandleContentClick}};
-  static const EventTypeSpec kState[] = {{kEventClassWindow, kEventWindowActivated},
-                                         {kEventClassWindow, kEventWindowDeactivated}};
-  static const EventTypeSpec kBounds[] = {{kEventClassWindow, kEventWindowBoundsChanged}};
-  static const EventTypeSpec kClose[] = {{kEventClassWindow, kEventWindowClose}};
-
-  EventTargetRef target = GetWindowEventTarget(theWindow);
-  InstallEventHandler(target, QuillbyWindowDrawingCode, GetEventTypeCount(kDraw), kDraw, theWindow,
-                      nullptr);
-  InstallEventHandler(target, QuillbyWindowClickCode, GetEventTypeCount(kClick), kClick, theWindow,
-                      nullptr);
-  InstallEventHandler(target, QuillbyWindowStateChangeCode, GetEventTypeCount(kState), kState,
-                      theWindow, nullptr);
-  InstallEventHandler(target, QuillbyWindowSizeCode, GetEventTypeCount(kBounds), kBounds, theWindow,
-                      nullptr);
-  InstallEventHandler(target, QuillbyWindowCloseCode, GetEventTypeCount(kClose), kClose, theWindow,
-                      nullptr);
-  return InstallStandardEventHandler(target);
+  static const slibWindowKindHandlers kHandlers = {
+      QuillbyWindowDrawingCode, QuillbyWindowClickCode, QuillbyWindowStateChangeCode,
+      QuillbyWindowSizeCode,    QuillbyWindowCloseCode,
+  };
+  return slibInstallWindowKindHandlers(theWindow, kHandlers);
 }
 
 // --- Window event handlers ------------------------------------------------------

@@ -101,25 +101,11 @@ WindowRef CreateOrShowAboutWWIND(FSSpec* /*theFile*/, Boolean visi) {
 }
 
 OSStatus InstallAboutWWindowHandlers(WindowRef theWindow, long /*refCon*/, long /*flags*/) {
-  static const EventTypeSpec kDraw[] = {{kEventClassWindow, kEventWindowDrawContent}};
-  static const EventTypeSpec kClick[] = {{kEventClassWindow, kEventWindowHandleContentClick}};
-  static const EventTypeSpec kState[] = {{kEventClassWindow, kEventWindowActivated},
-                                         {kEventClassWindow, kEventWindowDeactivated}};
-  static const EventTypeSpec kBounds[] = {{kEventClassWindow, kEventWindowBoundsChanged}};
-  static const EventTypeSpec kClose[] = {{kEventClassWindow, kEventWindowClose}};
-
-  EventTargetRef target = GetWindowEventTarget(theWindow);
-  InstallEventHandler(target, AboutWWindowDrawingCode, GetEventTypeCount(kDraw), kDraw, theWindow,
-                      nullptr);
-  InstallEventHandler(target, AboutWWindowClickCode, GetEventTypeCount(kClick), kClick, theWindow,
-                      nullptr);
-  InstallEventHandler(target, AboutWWindowStateChangeCode, GetEventTypeCount(kState), kState,
-                      theWindow, nullptr);
-  InstallEventHandler(target, AboutWWindowSizeCode, GetEventTypeCount(kBounds), kBounds, theWindow,
-                      nullptr);
-  InstallEventHandler(target, AboutWWindowCloseCode, GetEventTypeCount(kClose), kClose, theWindow,
-                      nullptr);
-  return InstallStandardEventHandler(target);
+  static const slibWindowKindHandlers kHandlers = {
+      AboutWWindowDrawingCode, AboutWWindowClickCode, AboutWWindowStateChangeCode,
+      AboutWWindowSizeCode,    AboutWWindowCloseCode,
+  };
+  return slibInstallWindowKindHandlers(theWindow, kHandlers);
 }
 
 // --- Window event handlers ---------------------------------------------------------

@@ -1,4 +1,4 @@
-// File specifications: FSMakeFSSpec and the POSIX paths behind FSSpecs.
+// FSSpec records: FSMakeFSSpec and the POSIX paths behind FSSpecs.
 
 #include <string>
 

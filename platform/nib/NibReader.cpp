@@ -208,7 +208,11 @@ class Checker {
 };
 
 std::string Index(size_t i) {
-  return "[" + std::to_string(i) + "]";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "[" + string.
+  std::string text(1, '[');
+  text += std::to_string(i);
+  text += ']';
+  return text;
 }
 
 bool ReadMenuItem(Checker& checker, const Json& json, NibMenuItem* item) {

@@ -28,7 +28,7 @@ void FillBits(UInt8* row, int x1, int x2, bool set) {
 }
 
 template <typename RowFn>
-void ForEachSpan(const Surface& surface, const PixRegion& area, RowFn rowFn) {
+void ForEachSpan([[maybe_unused]] const Surface& surface, const PixRegion& area, RowFn rowFn) {
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
   for (int i = 0; i < count; ++i) {

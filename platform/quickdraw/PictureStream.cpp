@@ -266,7 +266,7 @@ bool PayloadReader::GetState(DrawState& s) {
     GetU16(c->green);
     GetU16(c->blue);
   }
-  UInt16 face;
+  UInt16 face = 0;
   Get16(s.txFont);
   GetU16(face);
   s.txFace = Style(face);

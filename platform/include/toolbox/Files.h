@@ -1,7 +1,7 @@
 #pragma once
 // File Manager: file locations on a POSIX file system.
 //
-// Covers: making file specifications (FSMakeFSSpec) and file references
+// Covers: making FSSpec records (FSMakeFSSpec) and file references
 // (FSpMakeFSRef, FSPathMakeRef), turning one into the other (FSRefMakeFSSpec,
 // FSGetCatalogInfo) and into paths (FSRefMakePath), plus platform extensions
 // that give other modules the POSIX path behind a location.
