@@ -11,69 +11,14 @@ set -u
 
 app=${1:?usage: quillby-under-xvfb.sh QUILLBY XPROBE}
 xprobe=${2:?usage: quillby-under-xvfb.sh QUILLBY XPROBE}
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "xvfb test: $tool is not installed; scripts/install-deps installs it" >&2
-    exit 1
-  fi
-done
-
-# The X library and the desktop bus under SDL keep some memory to the end on
-# purpose; the sanitized build must not call that ours.
-here=$(dirname -- "$(readlink -f -- "$0")")
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# Xvfb has no GPU. SDL's software renderer draws straight into the X window
-# and spares loading Mesa, whose blocks outlive its unloading with no library
-# name left to suppress them by.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "xvfb test: $*" >&2
-  echo "--- Quillby's stdout:" >&2
-  cat "$work/out" >&2 2>/dev/null
-  echo "--- Quillby's stderr:" >&2
-  cat "$work/err" >&2 2>/dev/null
-  exit 1
-}
-
-# Polls `command` (a shell expression) every 50 ms until it succeeds, for at
-# most `tries` times.
-wait_for() {
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do
-    eval "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+test_name="xvfb test"
+source "$(dirname -- "$(readlink -f -- "$0")")/../../support/xvfb-session.sh"
 
 # How many pixels of a window's rectangle show a colour.
 count() { "$xprobe" count "$@" || echo -1; }
 
-# Xvfb picks a free display number itself and writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 100 '[ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null'
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-unset WAYLAND_DISPLAY
-
 "$app" >"$work/out" 2>"$work/err" &
-app_pid=$!
+test_pid=$!
 
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Quillby$' | head -n 1)
 [ -n "$window" ] || fail "the colouring window did not appear"
@@ -122,10 +67,10 @@ wait_for 100 '[ "$(xdotool search --onlyvisible --name "^Quillby\$" | wc -l)" -e
 # Ctrl+Q ends the program well.
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key ctrl+q
-wait_for 100 '! kill -0 "$app_pid" 2>/dev/null' || fail "Ctrl+Q did not end Quillby"
-wait "$app_pid"
+wait_for 100 '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end Quillby"
+wait "$test_pid"
 status=$?
-app_pid=
+test_pid=
 [ "$status" -eq 0 ] || fail "Quillby ended with status $status after Ctrl+Q"
 
 # Without its interface file the program ends at once, unseen, with a failure.
