@@ -103,6 +103,13 @@ bool TakeMouseEvent(HostEvent* out) {
       State().fetched.erase(found);
       return true;
     }
+    // A quit request ends the press: the button may never come up (the
+    // display is gone, or a signal came), and the request waits its turn.
+    auto& fetched = State().fetched;
+    if (std::any_of(fetched.begin(), fetched.end(), [](const HostEvent& event) {
+          return event.kind == HostEventKind::quitRequested;
+        }))
+      return false;
     Host* host = GetHost();
     if (!host) return false;
     if (!FetchOne(host->IsInteractive() ? kLoopWaitMs : 0) && !host->IsInteractive()) {

@@ -9,6 +9,8 @@ std::unique_ptr<Host>& CurrentHost() {
   return host;
 }
 
+UInt32 gHostGeneration = 0;
+
 }  // namespace
 
 Host* GetHost() {
@@ -20,6 +22,11 @@ void InstallHost(std::unique_ptr<Host> host) {
   // a new one would otherwise share.
   CurrentHost().reset();
   CurrentHost() = std::move(host);
+  ++gHostGeneration;
+}
+
+UInt32 GetHostGeneration() {
+  return gHostGeneration;
 }
 
 bool InstallDisplayHost(std::string* failure) {

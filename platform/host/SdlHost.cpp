@@ -9,19 +9,24 @@
 // resizes, close requests, focus and exposure, quit requests, one-bit
 // cursors, screens, URLs (SDL_OpenURL) and file questions (the desktop's
 // chooser).
+// SIGTERM, SIGINT and a lost X display each become a quit request; once the
+// display is gone nothing more is asked of SDL, not even to clean up.
 // Leaves out: the mouse wheel, clipboards, drag and drop, a close box that
 // can be taken away (SDL windows always have one; their close requests are
 // reported all the same and the toolbox may ignore them).
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 
 #include "host/DesktopFileChooser.h"
+#include "host/DesktopSession.h"
 #include "toolbox/Host.h"
 
 namespace {
@@ -104,12 +109,17 @@ class SdlHost final : public Host {
  public:
   SdlHost() = default;
   ~SdlHost() override {
+    host::RestoreQuitSignals();
+    // Every SDL call would wait on the dead connection; the process is
+    // ending, so its windows are left to it.
+    if (host::DisplayLost()) return;
     for (auto& entry : mWindows) DestroyParts(entry.second);
     if (mCursor) SDL_FreeCursor(mCursor);
     SDL_Quit();
   }
 
   HostWindowID NewWindow(const HostWindowSpec& spec) override {
+    if (host::DisplayLost()) return kNoHostWindow;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
     int x = spec.hasPosition ? spec.position.x : int(SDL_WINDOWPOS_UNDEFINED);
@@ -122,6 +132,10 @@ class SdlHost final : public Host {
     if (!window.renderer) {
       SDL_DestroyWindow(window.window);
       return kNoHostWindow;
+    }
+    if (!mWatchingDisplay) {
+      host::WatchDisplayOf(window.window);
+      mWatchingDisplay = true;
     }
     HostWindowID id = mNextID++;
     mBySdlID[SDL_GetWindowID(window.window)] = id;
@@ -205,29 +219,54 @@ class SdlHost final : public Host {
   }
 
   bool WaitEvent(HostEvent* event, int timeoutMs) override {
-    if (!mReady.empty()) return TakeReady(event);
-    Uint32 start = SDL_GetTicks();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    auto elapsedMs = [start] {
+      return int(
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    };
+    bool polled = false;
     for (;;) {
-      int waitMs = kLongestWaitMs;
-      if (timeoutMs >= 0) {
-        int elapsed = int(SDL_GetTicks() - start);
-        waitMs = std::min(timeoutMs - elapsed, kLongestWaitMs);
+      if (host::TakeQuitSignal()) PushQuitRequest();
+      if (host::DisplayLost() && !mToldDisplayLost) {
+        mToldDisplayLost = true;
+        PushQuitRequest();
       }
-      SDL_Event sdlEvent;
-      bool got = waitMs <= 0 ? SDL_PollEvent(&sdlEvent) != 0
-                             : SDL_WaitEventTimeout(&sdlEvent, waitMs) != 0;
-      if (got) {
-        Translate(sdlEvent);
-        if (!mReady.empty()) return TakeReady(event);
+      if (!mReady.empty()) return TakeReady(event);
+      const int left =
+          timeoutMs < 0 ? kLongestWaitMs : std::min(timeoutMs - elapsedMs(), kLongestWaitMs);
+      if (left <= 0) {
+        // Even a wait of no time takes what SDL has ready.
+        if (timeoutMs == 0 && !polled) {
+          polled = true;
+          PollOnce();
+          continue;
+        }
+        return false;
+      }
+      if (host::DisplayLost()) {
+        // Nothing more can come. A wait without limit ends in a fresh quit
+        // request, for an application that stayed on after the first.
+        SleepMs(left);
+        if (timeoutMs < 0) PushQuitRequest();
         continue;
       }
-      if (timeoutMs >= 0 && int(SDL_GetTicks() - start) >= timeoutMs) return false;
+      const int sliceStart = elapsedMs();
+      SDL_Event sdlEvent;
+      if (SDL_WaitEventTimeout(&sdlEvent, left) != 0) {
+        Translate(sdlEvent);
+        continue;
+      }
+      // SDL may give up early with nothing (a signal, a broken connection):
+      // sleep out the rest of the slice rather than spin.
+      SleepMs(left - (elapsedMs() - sliceStart));
     }
   }
 
   bool IsInteractive() const override { return true; }
 
   void SetCursor(const HostCursor* cursor) override {
+    if (host::DisplayLost()) return;
     if (!cursor) {
       if (mCursor) {
         SDL_SetCursor(SDL_GetDefaultCursor());
@@ -293,7 +332,9 @@ class SdlHost final : public Host {
     bool expectingPosition = false;
   };
 
+  // Null for an unknown id, and for every window once the display is gone.
   Window* Find(HostWindowID id) {
+    if (host::DisplayLost()) return nullptr;
     auto found = mWindows.find(id);
     return found == mWindows.end() ? nullptr : &found->second;
   }
@@ -331,6 +372,26 @@ class SdlHost final : public Host {
     SDL_RenderClear(window.renderer);
     SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
     SDL_RenderPresent(window.renderer);
+  }
+
+  void PushQuitRequest() {
+    HostEvent event;
+    event.kind = HostEventKind::quitRequested;
+    mReady.push_back(event);
+  }
+
+  // Translates what SDL has ready without waiting.
+  void PollOnce() {
+    SDL_Event sdlEvent;
+    while (mReady.empty() && !host::DisplayLost() && SDL_PollEvent(&sdlEvent) != 0)
+      Translate(sdlEvent);
+  }
+
+  // Sleeps up to `ms`; a caught signal cuts it short.
+  static void SleepMs(int ms) {
+    if (ms <= 0) return;
+    timespec span = {ms / 1000, long(ms % 1000) * 1000000L};
+    nanosleep(&span, nullptr);
   }
 
   bool TakeReady(HostEvent* event) {
@@ -497,6 +558,8 @@ class SdlHost final : public Host {
   std::deque<HostEvent> mReady;  // translated, not yet handed out
   SDL_Cursor* mCursor = nullptr;
   HostCursor mCursorBits;
+  bool mWatchingDisplay = false;
+  bool mToldDisplayLost = false;
 };
 
 }  // namespace
@@ -516,10 +579,14 @@ std::unique_ptr<Host> NewSdlHost(std::string* failure) {
   // to quit, not SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SIGTERM and SIGINT are ours to catch (SDL would only queue a quit event
+  // that a modal loop might never read).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (failure) *failure = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;
   }
   SDL_StartTextInput();
+  host::CatchQuitSignals();
   return std::make_unique<SdlHost>();
 }

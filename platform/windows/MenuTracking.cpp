@@ -1,5 +1,5 @@
-// The drop-down menu loop: a press on a title of a window's menu bar drops
-// the menu down over the window's content; releasing on an item chooses it.
+// The drop-down menu loop: a press on a title of a menu bar drops the menu
+// down below the bar (over a window's content); releasing on an item chooses it.
 // A quick click on a title leaves the menu down until the next click, which
 // chooses the item under it or, anywhere else, puts the menu away.
 
@@ -55,10 +55,10 @@ class DropDownImage {
   CGrafPtr mWorld = nullptr;
 };
 
-// The drop-down of a title, moved left when it would leave the window.
-menus::DropDown PlacedDropDown(WindowRef window, int title) {
+// The drop-down of a title, moved left when it would leave the view.
+menus::DropDown PlacedDropDown(const windows::MenuBarView& view, int title) {
   menus::DropDown dropDown = menus::LayoutDropDown(title);
-  const short width = SInt16(window->port->portRect.right - window->port->portRect.left);
+  const short width = view.Width();
   if (dropDown.bounds.right > width) {
     short shift = SInt16(std::min<int>(dropDown.bounds.right - width, dropDown.bounds.left));
     OffsetRect(&dropDown.bounds, SInt16(-shift), 0);
@@ -66,38 +66,56 @@ menus::DropDown PlacedDropDown(WindowRef window, int title) {
   return dropDown;
 }
 
+// A toolbox window's bar strip.
+class WindowBarView final : public windows::MenuBarView {
+ public:
+  explicit WindowBarView(WindowRef window) : mWindow(window) {}
+  HostWindowID HostWindow() const override { return mWindow->hostWindow; }
+  short Width() const override {
+    return SInt16(mWindow->port->portRect.right - mWindow->port->portRect.left);
+  }
+  void Show(int highlighted, const windows::Overlay* overlay) override {
+    mWindow->highlightedTitle = highlighted;
+    mWindow->barDirty = true;
+    windows::PresentWindow(mWindow, overlay == nullptr, overlay);
+  }
+
+ private:
+  WindowRef mWindow;
+};
+
 }  // namespace
 
 namespace windows {
 
-void TrackMenuBar(WindowRef window, Point barPoint) {
+MenuChoice TrackMenus(MenuBarView& view, Point barPoint) {
+  MenuChoice choice;
   int title = menus::TitleAt(barPoint);
-  if (title < 0) return;
+  if (title < 0) return choice;
   Host* host = GetHost();
   const int timeout = host && host->IsInteractive() ? -1 : 0;
-  const HostWindowID hostWindow = window->hostWindow;
+  const HostWindowID hostWindow = view.HostWindow();
 
   bool sticky = false;    // released on the title: stays down without the button
   bool switched = false;  // this press moved to another title
   MenuItemIndex highlighted = 0;
-  MenuRef chosenMenu = nullptr;
-  MenuItemIndex chosenItem = 0;
   DropDownImage image;
-  window->menuDown = true;
   for (bool done = false; !done;) {
-    window->highlightedTitle = title;
-    window->barDirty = true;
-    menus::DropDown dropDown = PlacedDropDown(window, title);
+    menus::DropDown dropDown = PlacedDropDown(view, title);
     if (image.Draw(dropDown, highlighted)) {
       Overlay overlay = image.OverlayAt({dropDown.bounds.top, dropDown.bounds.left});
-      PresentWindow(window, false, &overlay);
+      view.Show(title, &overlay);
     }
 
     HostEvent event;
     if (!TakeHostEvent(&event, timeout)) break;
     if (event.kind == HostEventKind::keyDown && event.keyCode == kHostKeyEscape) break;
-    if (event.kind == HostEventKind::focusLost || event.kind == HostEventKind::closeRequested ||
-        event.kind == HostEventKind::quitRequested)
+    if (event.kind == HostEventKind::quitRequested) {
+      // Not ours to swallow: the application hears of it once the menus are away.
+      choice.quitRequested = true;
+      break;
+    }
+    if (event.kind == HostEventKind::focusLost || event.kind == HostEventKind::closeRequested)
       break;
     const bool mouse = event.kind == HostEventKind::mouseDown ||
                        event.kind == HostEventKind::mouseUp ||
@@ -109,7 +127,7 @@ void TrackMenuBar(WindowRef window, Point barPoint) {
     if (overTitle >= 0 && overTitle != title) {
       title = overTitle;
       switched = event.kind == HostEventKind::mouseDown;
-      dropDown = PlacedDropDown(window, title);
+      dropDown = PlacedDropDown(view, title);
     }
     highlighted = menus::DropDownItemAt(
         dropDown, {SInt16(point.v - dropDown.bounds.top), SInt16(point.h - dropDown.bounds.left)});
@@ -118,8 +136,8 @@ void TrackMenuBar(WindowRef window, Point barPoint) {
       if (overTitle < 0 && highlighted == 0) done = true;
     } else if (event.kind == HostEventKind::mouseUp) {
       if (highlighted != 0) {
-        chosenMenu = dropDown.menu;
-        chosenItem = highlighted;
+        choice.menu = dropDown.menu;
+        choice.item = highlighted;
         done = true;
       } else if (overTitle >= 0 && (!sticky || switched)) {
         sticky = true;
@@ -129,14 +147,29 @@ void TrackMenuBar(WindowRef window, Point barPoint) {
       }
     }
   }
+  return choice;
+}
 
+void ActOnMenuChoice(const MenuChoice& choice) {
+  if (choice.menu) SendMenuItemCommand(choice.menu, choice.item);
+  if (choice.quitRequested) {
+    HostEvent quit;
+    quit.kind = HostEventKind::quitRequested;
+    DispatchHostEvent(quit);
+  }
+}
+
+void TrackMenuBar(WindowRef window, Point barPoint) {
+  WindowBarView view(window);
+  window->menuDown = true;
+  const MenuChoice choice = TrackMenus(view, barPoint);
   window->menuDown = false;
   if (IsValidWindowPtr(window)) {
     window->highlightedTitle = -1;
     window->barDirty = true;
     PresentWindow(window, true);
   }
-  if (chosenMenu) SendMenuItemCommand(chosenMenu, chosenItem);
+  ActOnMenuChoice(choice);
 }
 
 }  // namespace windows

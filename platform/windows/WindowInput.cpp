@@ -87,14 +87,7 @@ void MouseDown(WindowRef window, const HostEvent& event) {
 
 void KeyDown(WindowRef window, const HostEvent& event) {
   if (event.modifiers & kHostModCtrl) {
-    UInt8 key = 0;
-    if (event.keyCode > 0 && event.keyCode < 0x80)
-      key = UInt8(event.keyCode);
-    else if (event.character)
-      UnicodeToMacRoman(event.character, key);
-    MenuRef menu = nullptr;
-    MenuItemIndex item = 0;
-    if (menus::FindCommandKey(key, &menu, &item)) SendMenuItemCommand(menu, item);
+    windows::SendCommandKey(event);
     return;
   }
   if (const windows::ControlHooks* hooks = windows::GetControlHooks())
@@ -148,10 +141,27 @@ void InstallLoopHooks() {
   menus::SetBarChangedHook(InvalidateBars);
 }
 
+void SendCommandKey(const HostEvent& event) {
+  UInt8 key = 0;
+  if (event.keyCode > 0 && event.keyCode < 0x80)
+    key = UInt8(event.keyCode);
+  else if (event.character)
+    UnicodeToMacRoman(event.character, key);
+  MenuRef menu = nullptr;
+  MenuItemIndex item = 0;
+  if (menus::FindCommandKey(key, &menu, &item)) SendMenuItemCommand(menu, item);
+}
+
 bool DispatchHostInput(const HostEvent& event) {
   if (event.kind == HostEventKind::quitRequested) return false;
   WindowRef window = FindByHostWindow(event.window);
-  if (!window) return true;  // input for a window that is gone
+  if (!window) {
+    ++gDispatchDepth;
+    DispatchMenuBarWindowInput(event);  // otherwise input for a window that is gone
+    --gDispatchDepth;
+    if (gDispatchDepth == 0) UpdateWindows();
+    return true;
+  }
   ++gDispatchDepth;
   switch (event.kind) {
     case HostEventKind::mouseDown:

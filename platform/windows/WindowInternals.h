@@ -85,6 +85,46 @@ bool DispatchHostInput(const HostEvent& event);
 // The drop-down menu loop after a press on the bar of `window`.
 void TrackMenuBar(WindowRef window, Point barPoint);
 
+// Where the drop-down menu loop shows the bar and its menus: a window's bar
+// strip, or the menu-bar window.
+class MenuBarView {
+ public:
+  virtual ~MenuBarView() = default;
+  virtual HostWindowID HostWindow() const = 0;
+  // How far right a drop-down may reach before it is moved left.
+  virtual short Width() const = 0;
+  // Shows the bar with the title at `highlighted` (-1 none) lit, and the
+  // drop-down over it when `overlay` is given.
+  virtual void Show(int highlighted, const Overlay* overlay) = 0;
+};
+// What the user did in the menus: the item chosen (null menu for none), and
+// whether a quit request came while they were down.
+struct MenuChoice {
+  MenuRef menu = nullptr;
+  MenuItemIndex item = 0;
+  bool quitRequested = false;
+};
+// Runs the drop-down loop after a press at `barPoint` (bar coordinates) of
+// `view`; the caller puts the bar back and then calls ActOnMenuChoice.
+MenuChoice TrackMenus(MenuBarView& view, Point barPoint);
+// Sends the chosen item's command, and passes on a quit request that came.
+void ActOnMenuChoice(const MenuChoice& choice);
+// A key typed with Ctrl: sends the command of the item with that key, if any.
+void SendCommandKey(const HostEvent& event);
+
+// The menu-bar window: a host window holding only the menu bar, shown while
+// the bar has menus and no window is visible, so that the menus (and Quit)
+// stay within reach. It is not a toolbox window and is in no window list.
+// Brings it into line with the windows and the bar; run before each present.
+void SyncMenuBarWindow();
+// The bar changed: draw it again.
+void InvalidateMenuBarWindow();
+// Its host window, or kNoHostWindow when there is none.
+HostWindowID MenuBarHostWindow();
+// Handles host input for the menu-bar window; false when the event is not
+// for it.
+bool DispatchMenuBarWindowInput(const HostEvent& event);
+
 // Seams for the control manager.
 struct ControlHooks {
   // A press at `local` in the content: true when a control took it.

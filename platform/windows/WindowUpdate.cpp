@@ -49,6 +49,7 @@ const ControlHooks* GetControlHooks() {
 
 void InvalidateBars() {
   for (WindowRef window : WindowList()) window->barDirty = true;
+  InvalidateMenuBarWindow();
 }
 
 void PresentWindow(WindowRef window, bool everything, const Overlay* overlay) {
@@ -121,6 +122,7 @@ void PresentWindow(WindowRef window, bool everything, const Overlay* overlay) {
 }
 
 void PresentAll() {
+  SyncMenuBarWindow();
   for (WindowRef window : WindowList())
     if (window->visible && !window->menuDown) PresentWindow(window, false);
 }

@@ -177,6 +177,10 @@ Host* GetHost();
 // Null uninstalls. Window ids of the previous host mean nothing afterwards.
 void InstallHost(std::unique_ptr<Host> host);
 
+// Counts the InstallHost calls so far. A window id is good only while this
+// stays what it was when the window was made.
+UInt32 GetHostGeneration();
+
 // Makes the SDL2 host when a display can be opened (DISPLAY or
 // WAYLAND_DISPLAY set and SDL starts); otherwise null, with the reason in
 // `failure` when it is given.
