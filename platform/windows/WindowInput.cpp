@@ -6,6 +6,7 @@
 #include "events/EventLoopHooks.h"
 #include "menus/MenuInternals.h"
 #include "toolbox/Menus.h"
+#include "toolbox/QDCursors.h"
 #include "toolbox/Text.h"
 #include "windows/WindowInternals.h"
 
@@ -127,6 +128,25 @@ void FocusGained(WindowRef window) {
     windows::SetWindowActive(window, true);
 }
 
+// Shows QuickDraw's current cursor on the host: the host's own arrow for the
+// arrow (and, since hosts cannot hide the pointer, for a hidden cursor too).
+void ShowCurrentCursor() {
+  Host* host = GetHost();
+  if (!host) return;
+  const Cursor* cursor = QDCurrentCursor();
+  if (!cursor || QDCursorIsArrow()) {
+    host->SetCursor(nullptr);
+    return;
+  }
+  HostCursor shown;
+  for (int row = 0; row < 16; ++row) {
+    shown.data[row] = UInt16(cursor->data[row]);
+    shown.mask[row] = UInt16(cursor->mask[row]);
+  }
+  shown.hotSpot = {cursor->hotSpot.h, cursor->hotSpot.v};
+  host->SetCursor(&shown);
+}
+
 }  // namespace
 
 namespace windows {
@@ -139,6 +159,7 @@ void InstallLoopHooks() {
   SetPresentDrawingHook(PresentHook);
   SetGlobalToPortLocalHook(GlobalToPortLocal);
   menus::SetBarChangedHook(InvalidateBars);
+  QDSetCursorChangedProc(ShowCurrentCursor);
 }
 
 void SendCommandKey(const HostEvent& event) {

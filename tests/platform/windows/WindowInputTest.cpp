@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowTestSupport.h"
+#include "toolbox/QDCursors.h"
 
 namespace {
 
@@ -223,6 +224,25 @@ TEST_F(WindowInputTest, ChoosingFromTheMenuBarSendsTheCommand) {
   // No click reached the content, and the drop-down is gone from the screen.
   EXPECT_TRUE(Seen(kEventClassWindow, kEventWindowHandleContentClick).empty());
   EXPECT_EQ(0xFFFFFFu, host->PixelAt(HostOf(window), 30, 20 + 10));
+}
+
+TEST_F(WindowInputTest, TheHostShowsQuickDrawsCursor) {
+  MakeWindow(40, 60, 100, 80);
+  Cursor cross = {};
+  for (int row = 0; row < 16; ++row) {
+    cross.data[row] = SInt16(row == 7 ? 0xFFFF : 0x0100);
+    cross.mask[row] = cross.data[row];
+  }
+  cross.hotSpot = {7, 8};
+  SetCursor(&cross);
+  ASSERT_TRUE(host->HasCustomCursor());
+  EXPECT_EQ(0xFFFF, host->LastCursor().data[7]);
+  EXPECT_EQ(0x0100, host->LastCursor().mask[0]);
+  EXPECT_EQ(8, host->LastCursor().hotSpot.x);
+  EXPECT_EQ(7, host->LastCursor().hotSpot.y);
+
+  InitCursor();
+  EXPECT_FALSE(host->HasCustomCursor()) << "the arrow is the host's own";
 }
 
 }  // namespace
