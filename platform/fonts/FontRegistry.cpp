@@ -21,8 +21,6 @@ namespace {
 struct FaceMatch {
   std::string file;
   int index = 0;
-  bool embolden = false;  // bold was asked for, the face is not bold
-  bool slant = false;     // italic was asked for, the face is upright
 };
 
 const char* FamilyFor(SInt16 font) {
@@ -51,15 +49,10 @@ bool MatchFace(const char* family, bool bold, bool italic, FaceMatch& found) {
   FcPatternDestroy(pattern);
   if (!match) return false;
   FcChar8* file = nullptr;
-  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
   const bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
   if (ok) {
     found.file = reinterpret_cast<const char*>(file);
     if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    found.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
-    found.slant = italic && slant == FC_SLANT_ROMAN;
   }
   FcPatternDestroy(match);
   return ok;
@@ -97,7 +90,14 @@ class Registry {
     if (!MatchFace(FamilyFor(request.font), bold, italic, match)) return nullptr;
     std::shared_ptr<FontFace> face = OpenFace(match.file, match.index);
     if (!face) return nullptr;
-    return std::make_unique<Font>(std::move(face), request, match.embolden, match.slant);
+    // A style the face file does not carry itself is made from the outlines.
+    // The file's own flags decide: fontconfig may answer an italic request
+    // with an upright face that it merely marks oblique (its synthetic rules),
+    // expecting the caller to apply a shear we would otherwise never see.
+    const FT_Long faceStyle = face->get()->style_flags;
+    const bool embolden = bold && !(faceStyle & FT_STYLE_FLAG_BOLD);
+    const bool slant = italic && !(faceStyle & FT_STYLE_FLAG_ITALIC);
+    return std::make_unique<Font>(std::move(face), request, embolden, slant);
   }
 
   std::shared_ptr<FontFace> OpenFace(const std::string& file, int index) {
