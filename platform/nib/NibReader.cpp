@@ -442,10 +442,15 @@ OSStatus ReadNibFile(std::string_view folder, std::string_view name, NibFile* ou
   std::string path = std::string(folder) + "/" + fileName;
 
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? OSStatus(fnfErr) : OSStatus(ioErr);
+  if (fd < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    ReportFault(fileName, missing ? "not found in " + std::string(folder) : "cannot be opened");
+    return missing ? OSStatus(fnfErr) : OSStatus(ioErr);
+  }
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
+    ReportFault(fileName, "not a readable file");
     return ioErr;
   }
   if (size_t(info.st_size) > kNibMaxFileBytes) {

@@ -114,14 +114,18 @@ TEST(NibReader, ReadsMenuBarsAndWindowsWithDefaults) {
   EXPECT_EQ(nib.FindWindow("about"), nullptr) << "names are matched exactly";
 }
 
-TEST(NibReader, AMissingFileIsFileNotFoundAndLeavesTheModelAlone) {
+TEST(NibReader, AMissingFileIsFileNotFoundSaidInOneLineAndLeavesTheModelAlone) {
   TempFolder folder;
   NibFile nib;
   nib.windows["Kept"] = NibWindow{};
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(ReadNibFile(folder.Path(), "Quillby", &nib), fnfErr);
-  EXPECT_EQ(ReadNibFile(folder.Path() + "/no-such-folder", "Quillby", &nib), fnfErr);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (const std::string& where : {folder.Path(), folder.Path() + "/no-such-folder"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadNibFile(where, "Quillby", &nib), fnfErr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Quillby.nib"), std::string::npos) << said;
+    EXPECT_NE(said.find("not found"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
   EXPECT_EQ(nib.windows.size(), 1u);
   EXPECT_EQ(ReadNibFile(folder.Path(), "../Quillby", &nib), paramErr);
 }
