@@ -5,7 +5,10 @@
 #include <X11/Xlib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
+#include <string_view>
 
 #include "toolbox/Debug.h"
 
@@ -25,13 +28,27 @@ void OnQuitSignal(int) {
   gQuitSignals.store(1);
 }
 
+void Say(std::string_view text) {
+  Str255 message;
+  message[0] = UInt8(std::min<size_t>(text.size(), 255));
+  std::copy_n(text.begin(), message[0], message + 1);
+  DebugStr(message);
+}
+
 void NoteLost() {
   if (gDisplayLost.exchange(true)) return;
-  static const char kText[] = "the display connection went away; quitting";
-  Str255 message;
-  message[0] = UInt8(sizeof kText - 1);
-  for (size_t i = 0; i + 1 < sizeof kText; ++i) message[i + 1] = UInt8(kText[i]);
-  DebugStr(message);
+  Say("the display connection went away; quitting");
+}
+
+// Protocol errors arrive after the request that caused them. Xlib's own
+// handler prints and ends the process, which a request about a window that
+// was just destroyed (a race the server may win) must not do; such errors are
+// dropped and any other is said in one line.
+int OnProtocolError(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  Say("X protocol error " + std::to_string(int(error->error_code)) + " in request " +
+      std::to_string(int(error->request_code)) + "; going on");
+  return 0;
 }
 
 // Xlib calls this first when a connection breaks; its own version prints and
@@ -81,6 +98,10 @@ void WatchDisplayOf(SDL_Window* window) {
   if (!info.info.x11.display) return;
   XSetIOErrorHandler(OnIOError);
   XSetIOErrorExitHandler(info.info.x11.display, OnIOErrorExit, nullptr);
+}
+
+void TolerateXProtocolErrors() {
+  XSetErrorHandler(OnProtocolError);
 }
 
 bool DisplayLost() {

@@ -23,6 +23,12 @@ bool TakeQuitSignal();
 // `window` breaks: the break is noted instead, with one line on standard
 // error. A window on another kind of display, or null, is ignored.
 void WatchDisplayOf(SDL_Window* window);
+
+// Makes X protocol errors non-fatal for the whole process (Xlib's own handler
+// ends it): errors about windows already destroyed, which the server may see
+// after a request that raced with the destruction, are dropped; others are
+// said in one DebugStr line. Call before SDL starts.
+void TolerateXProtocolErrors();
 // True once a watched display's connection has broken; nothing more may be
 // asked of that display afterwards.
 bool DisplayLost();

@@ -582,6 +582,9 @@ std::unique_ptr<Host> NewSdlHost(std::string* failure) {
   // SIGTERM and SIGINT are ours to catch (SDL would only queue a quit event
   // that a modal loop might never read).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL starts, so that SDL keeps our handler as the one to put back
+  // when it stops: errors still arriving then must not end the process.
+  host::TolerateXProtocolErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (failure) *failure = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;
