@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SupportFiles.h"
-#include "platform/files/TempFolder.h"
+#include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "SupportFiles.h"
-#include "platform/files/TempFolder.h"
+#include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/Imaging.h"
 #include "toolbox/Memory.h"

@@ -107,7 +107,7 @@ TEST_F(ColouringWindowTest, WithoutItsPictureTheWindowShowsPaletteAndTextOnly) {
   const std::string nib((std::istreambuf_iterator<char>(nibFile)),
                         std::istreambuf_iterator<char>());
   ASSERT_FALSE(nib.empty());
-  UseBundle(MakeBundle(folder.path, nib.c_str()));
+  UseBundle(MakeBundle(folder.Path(), nib.c_str()));
 
   ASSERT_EQ(noErr, StartUp());
   WindowRef window = MainWindow();

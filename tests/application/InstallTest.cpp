@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,24 +27,12 @@ std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
-// A scratch prefix, removed when the test ends.
-struct ScratchPrefix {
-  fs::path path;
-  ScratchPrefix() {
-    std::string pattern = (fs::temp_directory_path() / "quillby-install-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~ScratchPrefix() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 TEST(Install, PutsTheBundleLauncherDesktopEntryAndIconUnderThePrefix) {
-  ScratchPrefix scratch;
+  TempFolder temp;
+  const fs::path scratch = temp.Path();
   // Installed one level down, so that the launcher must not assume the
   // prefix it was configured with.
-  const fs::path prefix = scratch.path / "usr";
+  const fs::path prefix = scratch / "usr";
   const std::string install = "cmake --install '" + BuildFolder().string() + "' --prefix '" +
                               prefix.string() + "' > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
@@ -68,12 +58,12 @@ TEST(Install, PutsTheBundleLauncherDesktopEntryAndIconUnderThePrefix) {
   fs::remove(program);
   {
     std::ofstream fake(program);
-    fake << "#!/bin/sh\necho \"ran $*\" > '" << (scratch.path / "ran").string() << "'\n";
+    fake << "#!/bin/sh\necho \"ran $*\" > '" << (scratch / "ran").string() << "'\n";
   }
   fs::permissions(program, fs::perms::owner_all);
-  fs::create_symlink(launcher, scratch.path / "elsewhere");
-  ASSERT_EQ(std::system(("'" + (scratch.path / "elsewhere").string() + "' one two").c_str()), 0);
-  EXPECT_EQ(ReadAll(scratch.path / "ran"), "ran one two\n");
+  fs::create_symlink(launcher, scratch / "elsewhere");
+  ASSERT_EQ(std::system(("'" + (scratch / "elsewhere").string() + "' one two").c_str()), 0);
+  EXPECT_EQ(ReadAll(scratch / "ran"), "ran one two\n");
 
   // Without the program it says so and fails.
   fs::remove(program);

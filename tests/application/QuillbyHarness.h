@@ -22,6 +22,7 @@
 #include "events/EventLoopHooks.h"
 #include "host/HeadlessHost.h"
 #include "menus/MenuInternals.h"
+#include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/QDText.h"
 #include "windows/WindowInternals.h"
@@ -63,19 +64,6 @@ inline RGBColor Grey(UInt16 level) {
 inline bool IsInk(UInt32 pixel) {
   return Red(pixel) + Green(pixel) + Blue(pixel) < 3 * 64;
 }
-
-// A folder of the test's own, removed with everything in it.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    char pattern[] = "/tmp/quillby-test-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 // A bundle in `folder` whose resources hold Quillby.nib with `nibText`, or no
 // interface file for null.

@@ -73,7 +73,7 @@ TEST_F(StartUpTest, AFaultyBundleEndsStartUpWithItsStatusAndNoWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    UseBundle(MakeBundle(folder.path, c.nib == "-" ? nullptr : c.nib.c_str()));
+    UseBundle(MakeBundle(folder.Path(), c.nib == "-" ? nullptr : c.nib.c_str()));
 
     EXPECT_EQ(c.status, StartUp());
     EXPECT_EQ(nullptr, GetWindowList());

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/files/TempFolder.h"
+#include "support/TempFolder.h"
 #include "toolbox/CoreFoundation.h"
 #include "toolbox/CoreFoundationTesting.h"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/windows/WindowTestSupport.h"
+#include "support/TempFolder.h"
 #include "toolbox/Controls.h"
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/Imaging.h"
@@ -17,16 +18,11 @@ class WindowFromNibTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    folder = std::filesystem::temp_directory_path() /
-             ("windownib-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
     CFBundleTestingSetMainExecutable((folder / "test").string());
   }
   void TearDown() override {
     if (nib) DisposeNibReference(nib);
     CFBundleTestingSetMainExecutable("");
-    std::filesystem::remove_all(folder);
     WindowTest::TearDown();
   }
 
@@ -46,7 +42,8 @@ class WindowFromNibTest : public WindowTest {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
-  std::filesystem::path folder;
+  TempFolder temp;
+  const std::filesystem::path folder = temp.Path();
   IBNibRef nib = nullptr;
 };
 

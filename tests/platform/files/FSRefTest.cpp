@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files/TempFolder.h"
+#include "support/TempFolder.h"
 #include "toolbox/Files.h"
 
 namespace {

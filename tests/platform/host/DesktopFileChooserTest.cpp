@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/DesktopFileChooser.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -17,22 +18,16 @@ namespace fs = std::filesystem;
 // A temporary folder standing in for PATH, removed at the end.
 class FakeBin {
  public:
-  FakeBin() {
-    std::string pattern = testing::TempDir() + "fakebinXXXXXX";
-    folder_ = mkdtemp(pattern.data());
-  }
-  ~FakeBin() { fs::remove_all(folder_); }
-
   // Writes an executable shell script named `name`.
   void AddScript(const std::string& name, const std::string& body) {
-    std::string path = folder_ + "/" + name;
+    std::string path = folder_ / name;
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     chmod(path.c_str(), 0755);
   }
-  const std::string& Folder() const { return folder_; }
+  const std::string& Folder() const { return folder_.Path(); }
 
  private:
-  std::string folder_;
+  TempFolder folder_;
 };
 
 // Sets an environment variable for the life of the guard.

@@ -10,6 +10,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "support/TempFolder.h"
 #include "toolbox/Imaging.h"
 
 using namespace imaging;
@@ -79,15 +80,6 @@ std::vector<UInt8> EncodeWithLibjpeg(J_COLOR_SPACE space, const std::vector<UInt
   std::free(buffer);
   return bytes;
 }
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char pattern[] = "/tmp/qb-jpeg-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 }  // namespace
 
@@ -204,9 +196,10 @@ TEST(Jpeg, BadInputIsReportedByKind) {
 }
 
 TEST(Jpeg, DecodesFilesAndReportsUnreadableOnes) {
-  TempDir dir;
+  TempFolder temp;
+  const std::filesystem::path dir = temp.Path();
   const std::vector<UInt8> good = EncodeOrDie(Quadrants(10, 6));
-  const auto path = dir.path / "picture.jpg";
+  const auto path = dir / "picture.jpg";
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
 
@@ -214,8 +207,8 @@ TEST(Jpeg, DecodesFilesAndReportsUnreadableOnes) {
   EXPECT_EQ(DecodeJpegFile(path, image), ImageStatus::ok);
   EXPECT_EQ(image.width, 10);
   EXPECT_EQ(image.height, 6);
-  EXPECT_EQ(DecodeJpegFile(dir.path / "missing.jpg", image), ImageStatus::fileError);
-  EXPECT_EQ(DecodeJpegFile(dir.path, image), ImageStatus::fileError);
+  EXPECT_EQ(DecodeJpegFile(dir / "missing.jpg", image), ImageStatus::fileError);
+  EXPECT_EQ(DecodeJpegFile(dir, image), ImageStatus::fileError);
   EXPECT_TRUE(image.pixels.empty());
 }
 

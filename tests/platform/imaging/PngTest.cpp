@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/TempFolder.h"
 #include "toolbox/Imaging.h"
 
 using namespace imaging;
@@ -47,8 +48,8 @@ TEST(Png, EncodesEveryPixelExactly) {
 }
 
 TEST(Png, WritesFilesAndRefusesBadInput) {
-  char pattern[] = "/tmp/qb-png-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(pattern);
+  TempFolder temp;
+  const std::filesystem::path dir = temp.Path();
   const UInt32 pixel = 0x00123456;
   const auto path = dir / "shot.png";
   ASSERT_TRUE(WritePngFile({&pixel, 1, 1, 4}, path));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/Menus.h"
 #include "toolbox/Nib.h"
@@ -184,17 +185,10 @@ TEST_F(MenuTest, AChosenItemIsACommandToTheApplication) {
 // An interface file written into a bundle of its own for each test.
 class MenuNibTest : public MenuTest {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("menunib-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    CFBundleTestingSetMainExecutable((folder / "test").string());
-  }
+  void SetUp() override { CFBundleTestingSetMainExecutable((folder / "test").string()); }
   void TearDown() override {
     if (nib) DisposeNibReference(nib);
     CFBundleTestingSetMainExecutable("");
-    std::filesystem::remove_all(folder);
     MenuTest::TearDown();
   }
 
@@ -203,7 +197,8 @@ class MenuNibTest : public MenuTest {
     ASSERT_EQ(noErr, CreateNibReference(CFSTR("Test"), &nib));
   }
 
-  std::filesystem::path folder;
+  TempFolder temp;
+  const std::filesystem::path folder = temp.Path();
   IBNibRef nib = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nib/NibReader.h"
+#include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 
 namespace {
@@ -37,27 +38,9 @@ const char* const kGoodNib = R"({
   }
 })";
 
-// A folder made for one test, removed at its end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = testing::TempDir() + "nibtestXXXXXX";
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-  void Write(const std::string& relative, const std::string& text) const {
-    fs::create_directories(fs::path(path_ + "/" + relative).parent_path());
-    std::ofstream(path_ + "/" + relative) << text;
-  }
-
- private:
-  std::string path_;
-};
-
 TEST(NibReader, ReadsMenuBarsAndWindowsWithDefaults) {
   TempFolder folder;
-  folder.Write("Quillby.nib", kGoodNib);
+  folder.MakeFile("Quillby.nib", kGoodNib);
   NibFile nib;
   testing::internal::CaptureStderr();
   ASSERT_EQ(ReadNibFile(folder.Path(), "Quillby", &nib), noErr);
@@ -217,7 +200,7 @@ TEST(NibReader, MalformedFilesGiveAStatusAndOneLineNamingTheFault) {
 TEST(NibReader, RefusesATooLargeFileBeforeReadingIt) {
   TempFolder folder;
   std::string big = R"({"windows": {}, "x": ")" + std::string(kNibMaxFileBytes, 'x') + "\"}";
-  folder.Write("Big.nib", big);
+  folder.MakeFile("Big.nib", big);
   NibFile nib;
   testing::internal::CaptureStderr();
   EXPECT_EQ(ReadNibFile(folder.Path(), "Big", &nib), kNibMalformedErr);
@@ -227,7 +210,7 @@ TEST(NibReader, RefusesATooLargeFileBeforeReadingIt) {
 
 TEST(NibReference, OpensTheFileInTheMainBundlesResources) {
   TempFolder folder;
-  folder.Write("Quillby.app/Contents/Resources/Quillby.nib", kGoodNib);
+  folder.MakeFile("Quillby.app/Contents/Resources/Quillby.nib", kGoodNib);
   CFBundleTestingSetMainExecutable(folder.Path() + "/Quillby.app/Contents/MacOS/Quillby");
 
   IBNibRef nib = nullptr;
@@ -247,7 +230,7 @@ TEST(NibReference, OpensTheFileInTheMainBundlesResources) {
   EXPECT_EQ(CreateNibReference(CFSTR("../Quillby"), &untouched), paramErr);
   EXPECT_EQ(CreateNibReference(nullptr, &untouched), paramErr);
 
-  folder.Write("Quillby.app/Contents/Resources/Broken.nib", "{");
+  folder.MakeFile("Quillby.app/Contents/Resources/Broken.nib", "{");
   testing::internal::CaptureStderr();
   EXPECT_EQ(CreateNibReference(CFSTR("Broken"), &untouched), kNibMalformedErr);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Broken.nib: not valid JSON"),

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "PixelPicture.h"
+#include "support/TempFolder.h"
 #include "toolbox/Files.h"
 #include "toolbox/ImageCompression.h"
 #include "toolbox/Imaging.h"
@@ -12,15 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char pattern[] = "/tmp/qb-import-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 void WriteFile(const fs::path& path, const std::vector<UInt8>& bytes) {
   std::ofstream(path, std::ios::binary)
@@ -50,9 +42,10 @@ std::vector<UInt8> TwoColourJpeg() {
 }  // namespace
 
 TEST(ImporterTest, JpegFileBecomesAPictureOfItsSize) {
-  TempDir dir;
-  WriteFile(dir.path / "person.jpg", TwoColourJpeg());
-  const FSSpec spec = SpecOf(dir.path / "person.jpg");
+  TempFolder temp;
+  const fs::path dir = temp.Path();
+  WriteFile(dir / "person.jpg", TwoColourJpeg());
+  const FSSpec spec = SpecOf(dir / "person.jpg");
 
   GraphicsImportComponent importer = nullptr;
   ASSERT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
@@ -81,15 +74,16 @@ TEST(ImporterTest, JpegFileBecomesAPictureOfItsSize) {
 }
 
 TEST(ImporterTest, UnreadableFilesGiveErrorsAndNothingElse) {
-  TempDir dir;
+  TempFolder temp;
+  const fs::path dir = temp.Path();
   const std::vector<UInt8> good = TwoColourJpeg();
   std::vector<UInt8> corrupted = good;
   for (size_t i = good.size() / 2; i < good.size() / 2 + 40; ++i)
     corrupted[i] = i % 2 ? 0xD9 : 0xFF;
-  WriteFile(dir.path / "truncated.jpg", {good.begin(), good.begin() + good.size() * 2 / 3});
-  WriteFile(dir.path / "corrupted.jpg", corrupted);
-  WriteFile(dir.path / "notes.jpg", {'h', 'e', 'l', 'l', 'o', '\n'});
-  WriteFile(dir.path / "empty.jpg", {});
+  WriteFile(dir / "truncated.jpg", {good.begin(), good.begin() + good.size() * 2 / 3});
+  WriteFile(dir / "corrupted.jpg", corrupted);
+  WriteFile(dir / "notes.jpg", {'h', 'e', 'l', 'l', 'o', '\n'});
+  WriteFile(dir / "empty.jpg", {});
 
   // Files no importer takes: an error and no importer.
   struct OpenCase {
@@ -102,8 +96,8 @@ TEST(ImporterTest, UnreadableFilesGiveErrorsAndNothingElse) {
   };
   for (const OpenCase& c : openCases) {
     SCOPED_TRACE(c.name);
-    const FSSpec spec = SpecOf(dir.path / c.name);
-    GraphicsImportComponent importer = reinterpret_cast<GraphicsImportComponent>(&dir);
+    const FSSpec spec = SpecOf(dir / c.name);
+    GraphicsImportComponent importer = reinterpret_cast<GraphicsImportComponent>(&temp);
     EXPECT_EQ(GetGraphicsImporterForFile(&spec, &importer), c.expected);
     EXPECT_EQ(importer, nullptr);
   }
@@ -111,10 +105,10 @@ TEST(ImporterTest, UnreadableFilesGiveErrorsAndNothingElse) {
   // Damaged JPEGs: an importer, but no picture.
   for (const char* name : {"truncated.jpg", "corrupted.jpg"}) {
     SCOPED_TRACE(name);
-    const FSSpec spec = SpecOf(dir.path / name);
+    const FSSpec spec = SpecOf(dir / name);
     GraphicsImportComponent importer = nullptr;
     ASSERT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
-    PicHandle pic = reinterpret_cast<PicHandle>(&dir);
+    PicHandle pic = reinterpret_cast<PicHandle>(&temp);
     EXPECT_EQ(GraphicsImportGetAsPicture(importer, &pic), codecErr);
     EXPECT_EQ(pic, nullptr);
     EXPECT_EQ(CloseComponent(importer), noErr);
@@ -122,9 +116,10 @@ TEST(ImporterTest, UnreadableFilesGiveErrorsAndNothingElse) {
 }
 
 TEST(ImporterTest, BadArgumentsAndClosedImportersAreRefused) {
-  TempDir dir;
-  WriteFile(dir.path / "a.jpg", TwoColourJpeg());
-  const FSSpec spec = SpecOf(dir.path / "a.jpg");
+  TempFolder temp;
+  const fs::path dir = temp.Path();
+  WriteFile(dir / "a.jpg", TwoColourJpeg());
+  const FSSpec spec = SpecOf(dir / "a.jpg");
   GraphicsImportComponent importer = nullptr;
   EXPECT_EQ(GetGraphicsImporterForFile(nullptr, &importer), paramErr);
   EXPECT_EQ(GetGraphicsImporterForFile(&spec, nullptr), paramErr);
