@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/ControlInternals.h"
+#include "quickdraw/TextLine.h"
 #include "toolbox/QDText.h"
 
 namespace {
@@ -91,23 +92,6 @@ const RGBColor& TextColor(ControlRef control) {
   return kBlack;
 }
 
-short Width(std::string_view text) {
-  return TextWidth(text.data(), 0, SInt16(std::min<size_t>(text.size(), 32767)));
-}
-
-void DrawAt(std::string_view text, short h, short baseline, const RGBColor& color) {
-  RGBForeColor(&color);
-  MoveTo(h, baseline);
-  DrawText(text.data(), 0, SInt16(std::min<size_t>(text.size(), 32767)));
-}
-
-// The baseline that centres one line of the current font in [top, bottom).
-short CentredBaseline(short top, short bottom) {
-  FontInfo info = {0, 0, 0, 0};
-  GetFontInfo(&info);
-  return SInt16(top + (bottom - top - info.ascent - info.descent) / 2 + info.ascent);
-}
-
 void DrawPushButton(ControlRef control) {
   const Rect& r = control->bounds;
   const bool pressed = control->hilite == kControlButtonPart;
@@ -115,9 +99,9 @@ void DrawPushButton(ControlRef control) {
   PaintRoundRect(&r, 8, 8);
   RGBForeColor(&kEdge);
   FrameRoundRect(&r, 8, 8);
-  const short left = SInt16(r.left + (r.right - r.left - Width(control->text)) / 2);
-  DrawAt(control->text, left, CentredBaseline(r.top, r.bottom),
-         pressed ? kWhite : TextColor(control));
+  const short left = SInt16(r.left + (r.right - r.left - qd::TextLineWidth(control->text)) / 2);
+  qd::DrawTextLine(control->text, left, qd::CentredBaseline(r.top, r.bottom),
+                   pressed ? kWhite : TextColor(control));
 }
 
 void DrawCheckBox(ControlRef control) {
@@ -141,8 +125,8 @@ void DrawCheckBox(ControlRef control) {
                 SInt16(box.right - 3)};
     PaintRect(&bar);
   }
-  DrawAt(control->text, SInt16(box.right + 6), CentredBaseline(r.top, r.bottom),
-         TextColor(control));
+  qd::DrawTextLine(control->text, SInt16(box.right + 6), qd::CentredBaseline(r.top, r.bottom),
+                   TextColor(control));
 }
 
 // Breaks `text` into lines no wider than `width`, at line breaks and blanks.
@@ -153,14 +137,14 @@ std::vector<std::string_view> WrapLines(std::string_view text, short width) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view paragraph = text.substr(start, end - start);
-    while (Width(paragraph) > width) {
+    while (qd::TextLineWidth(paragraph) > width) {
       // The longest run of whole words that fits; a word alone too wide
       // stays whole.
       size_t cut = paragraph.size();
       for (size_t blank = paragraph.rfind(' '); blank != std::string_view::npos && blank > 0;
            blank = paragraph.rfind(' ', blank - 1)) {
         cut = blank;
-        if (Width(paragraph.substr(0, blank)) <= width) break;
+        if (qd::TextLineWidth(paragraph.substr(0, blank)) <= width) break;
       }
       if (cut == paragraph.size()) break;
       lines.push_back(paragraph.substr(0, cut));
@@ -184,9 +168,9 @@ void DrawStaticText(ControlRef control) {
   for (std::string_view line : WrapLines(control->text, width)) {
     if (baseline - info.ascent >= r.bottom) break;
     short left = r.left;
-    if (just == teCenter) left = SInt16(r.left + (width - Width(line)) / 2);
-    if (just == teFlushRight) left = SInt16(r.right - Width(line));
-    DrawAt(line, left, baseline, TextColor(control));
+    if (just == teCenter) left = SInt16(r.left + (width - qd::TextLineWidth(line)) / 2);
+    if (just == teFlushRight) left = SInt16(r.right - qd::TextLineWidth(line));
+    qd::DrawTextLine(line, left, baseline, TextColor(control));
     baseline = SInt16(baseline + lineHeight);
   }
 }
@@ -203,13 +187,13 @@ void DrawEditText(ControlRef control) {
   std::string shown =
       control->password ? std::string(control->text.size(), char(kBullet)) : control->text;
   const short left = SInt16(r.left + 4);
-  const short baseline = CentredBaseline(r.top, r.bottom);
-  DrawAt(shown, left, baseline, TextColor(control));
+  const short baseline = qd::CentredBaseline(r.top, r.bottom);
+  qd::DrawTextLine(shown, left, baseline, TextColor(control));
   if (focused) {
     FontInfo info = {0, 0, 0, 0};
     GetFontInfo(&info);
-    const short caret =
-        SInt16(left + Width(std::string_view(shown).substr(0, size_t(control->selection.selEnd))));
+    const short caret = SInt16(left + qd::TextLineWidth(std::string_view(shown).substr(
+                                          0, size_t(control->selection.selEnd))));
     RGBForeColor(&kBlack);
     MoveTo(caret, SInt16(baseline - info.ascent));
     LineTo(caret, SInt16(baseline + info.descent - 1));

@@ -5,6 +5,7 @@
 
 #include "events/EventTargets.h"
 #include "menus/MenuInternals.h"
+#include "quickdraw/TextLine.h"
 #include "toolbox/QDText.h"
 
 namespace {
@@ -57,23 +58,6 @@ class BarFont {
   GrafPtr mSaved = nullptr;
 };
 
-short Width(const std::string& text) {
-  return TextWidth(text.data(), 0, SInt16(std::min<size_t>(text.size(), 255)));
-}
-
-void DrawTextAt(const std::string& text, short h, short v, const RGBColor& color) {
-  RGBForeColor(&color);
-  MoveTo(h, v);
-  DrawText(text.data(), 0, SInt16(std::min<size_t>(text.size(), 255)));
-}
-
-// The baseline that centres the bar font's text in a band `height` tall.
-short Baseline(short top, short height) {
-  FontInfo info = {0, 0, 0, 0};
-  GetFontInfo(&info);
-  return SInt16(top + (height - info.ascent - info.descent) / 2 + info.ascent);
-}
-
 std::string KeyLabel(UInt8 key) {
   if (key == 0) return {};
   return std::string("Ctrl+") + char(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
@@ -104,7 +88,7 @@ std::vector<TitleSlot> LayoutBar() {
   std::vector<TitleSlot> slots;
   short left = kBarLeft;
   for (MenuRef menu : gBar) {
-    short right = SInt16(left + 2 * kTitlePadding + Width(menu->title));
+    short right = SInt16(left + 2 * kTitlePadding + qd::TextLineWidth(menu->title));
     slots.push_back({menu, left, right});
     left = right;
   }
@@ -129,7 +113,7 @@ void DrawBar(CGrafPtr port, short width, int highlighted) {
   RGBForeColor(&kEdgeColor);
   MoveTo(0, kMenuBarHeight - 1);
   LineTo(SInt16(width - 1), kMenuBarHeight - 1);
-  const short baseline = Baseline(0, kMenuBarHeight - 1);
+  const short baseline = qd::CentredBaseline(0, kMenuBarHeight - 1);
   for (size_t i = 0; i < slots.size(); ++i) {
     const bool lit = int(i) == highlighted;
     if (lit) {
@@ -140,7 +124,7 @@ void DrawBar(CGrafPtr port, short width, int highlighted) {
     const RGBColor& color = lit                      ? kHighlightTextColor
                             : slots[i].menu->enabled ? kTextColor
                                                      : kDisabledColor;
-    DrawTextAt(slots[i].menu->title, SInt16(slots[i].left + kTitlePadding), baseline, color);
+    qd::DrawTextLine(slots[i].menu->title, SInt16(slots[i].left + kTitlePadding), baseline, color);
   }
   RGBForeColor(&kTextColor);
 }
@@ -153,8 +137,8 @@ DropDown LayoutDropDown(int titleIndex) {
   short width = SInt16(slots[size_t(titleIndex)].right - slots[size_t(titleIndex)].left);
   int height = 2;  // the frame
   for (const MenuItemRecord& item : menu->items) {
-    int textWidth = kItemTextLeft + Width(item.text) + kItemRightMargin;
-    if (item.commandKey) textWidth += kKeyGap + Width(KeyLabel(item.commandKey));
+    int textWidth = kItemTextLeft + qd::TextLineWidth(item.text) + kItemRightMargin;
+    if (item.commandKey) textWidth += kKeyGap + qd::TextLineWidth(KeyLabel(item.commandKey));
     width = SInt16(std::clamp(textWidth, int(width), 1000));
     height += ItemHeight(item);
   }
@@ -194,11 +178,12 @@ void DrawDropDown(CGrafPtr port, const DropDown& dropDown, MenuItemIndex highlig
       const RGBColor& color = lit ? kHighlightTextColor
                               : ItemChoosable(dropDown.menu, MenuItemIndex(i + 1)) ? kTextColor
                                                                                    : kDisabledColor;
-      const short baseline = Baseline(top, height);
-      DrawTextAt(item.text, kItemTextLeft, baseline, color);
+      const short baseline = qd::CentredBaseline(top, SInt16(top + height));
+      qd::DrawTextLine(item.text, kItemTextLeft, baseline, color);
       if (item.commandKey) {
         std::string label = KeyLabel(item.commandKey);
-        DrawTextAt(label, SInt16(width - kItemRightMargin - Width(label)), baseline, color);
+        qd::DrawTextLine(label, SInt16(width - kItemRightMargin - qd::TextLineWidth(label)),
+                         baseline, color);
       }
     }
     top = SInt16(top + height);
