@@ -12,23 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "BuildFolder.h"
 #include "toolbox/Imaging.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ResourcesFolder() {
-  // ctest names the build folder; run by hand, the test lies in <build>/tests.
-  const char* binary = std::getenv("QB_BINARY_DIR");
-  const fs::path build =
-      binary ? fs::path(binary) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-  return build / "Quillby.app" / "Contents" / "Resources";
-}
-
 imaging::Image Decode(const std::string& name) {
   imaging::Image image;
-  EXPECT_EQ(imaging::DecodeJpegFile((ResourcesFolder() / name).string(), image),
+  EXPECT_EQ(imaging::DecodeJpegFile((BuiltResourcesFolder() / name).string(), image),
             imaging::ImageStatus::ok)
       << name;
   return image;
@@ -161,7 +154,7 @@ TEST(BundlePictures, ThePaletteImageShowsTheNineColoursWithGreyBevels) {
 }
 
 TEST(BundlePictures, TheIconIsA128PixelPng) {
-  std::ifstream file(ResourcesFolder() / "quillby.png", std::ios::binary);
+  std::ifstream file(BuiltResourcesFolder() / "quillby.png", std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
   ASSERT_GE(bytes.size(), 24u);
   const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

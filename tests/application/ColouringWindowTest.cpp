@@ -103,7 +103,7 @@ TEST_F(ColouringWindowTest, ThePictureIsStretchedOverTheWholeContentAtEverySize)
 TEST_F(ColouringWindowTest, WithoutItsPictureTheWindowShowsPaletteAndTextOnly) {
   // A bundle with the real interface file and no pictures.
   TempFolder folder;
-  std::ifstream nibFile(BuildFolder() / "Quillby.app" / "Contents" / "Resources" / "Quillby.nib");
+  std::ifstream nibFile(BuiltResourcesFolder() / "Quillby.nib");
   const std::string nib((std::istreambuf_iterator<char>(nibFile)),
                         std::istreambuf_iterator<char>());
   ASSERT_FALSE(nib.empty());

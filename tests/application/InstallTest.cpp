@@ -9,16 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "BuildFolder.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BuildFolder() {
-  const char* binary = std::getenv("QB_BINARY_DIR");
-  return binary ? fs::path(binary) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path);

@@ -7,18 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "BuildFolder.h"
 #include "nib/NibReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ResourcesFolder() {
-  const char* binary = std::getenv("QB_BINARY_DIR");
-  const fs::path build =
-      binary ? fs::path(binary) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-  return build / "Quillby.app" / "Contents" / "Resources";
-}
 
 const NibMenuItem* FindItem(const NibMenuBar& bar, OSType command) {
   for (const NibMenu& menu : bar.menus)
@@ -35,7 +29,7 @@ const NibControl* FindControl(const NibWindow& window, OSType signature, SInt32 
 
 TEST(InterfaceFile, HoldsTheMenuBarAndWindowsTheProgramAsksFor) {
   NibFile nib;
-  ASSERT_EQ(ReadNibFile(ResourcesFolder().string(), "Quillby", &nib), noErr);
+  ASSERT_EQ(ReadNibFile(BuiltResourcesFolder().string(), "Quillby", &nib), noErr);
 
   const NibMenuBar* bar = nib.FindMenuBar("MenuBar");
   ASSERT_NE(bar, nullptr);
@@ -76,7 +70,7 @@ TEST(InterfaceFile, HoldsTheMenuBarAndWindowsTheProgramAsksFor) {
     EXPECT_LE(control.bounds.bottom, about->height);
     EXPECT_LE(control.bounds.right, about->width);
     if (control.kind == NibControlKind::image) {
-      EXPECT_TRUE(fs::exists(ResourcesFolder() / control.picture));
+      EXPECT_TRUE(fs::exists(BuiltResourcesFolder() / control.picture));
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildFolder.h"
 #include "QuillbyStartup.h"
 #include "QuillbyTesting.h"
 #include "QuillbyWindow.h"
@@ -30,12 +31,6 @@
 namespace quillbytest {
 
 namespace fs = std::filesystem;
-
-// The build folder: named by ctest, or the folder above this test program's.
-inline fs::path BuildFolder() {
-  const char* binary = std::getenv("QB_BINARY_DIR");
-  return binary ? fs::path(binary) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
 
 inline fs::path BundleExecutable(const fs::path& bundle) {
   return bundle / "Contents" / "MacOS" / "Quillby";
