@@ -1,8 +1,7 @@
 #pragma once
-// SupportLib, the support library, in one include: the window framework and
-// registry, the drawing helpers and the bundle-file routines. Programs may
-// include the headers one by one instead.
+// SupportLib, the support library, in one include. Each area has its own
+// umbrella header too (SupportLib/SupportLib.h, SupportFiles/SupportFiles.h,
+// ...), and programs may include single headers instead.
 
-#include "DrawHelpers.h"
-#include "SupportFiles.h"
-#include "WindowControl.h"
+#include "SupportFiles/SupportFiles.h"
+#include "SupportLib/SupportLib.h"

@@ -2,7 +2,7 @@
 
 #include "QuillbyTesting.h"
 #include "QuillbyWindow.h"
-#include "SupportFiles.h"
+#include "SupportFiles/SupportFiles.h"
 #include "about.h"
 #include "toolbox/Menus.h"
 #include "toolbox/QDText.h"

@@ -2,7 +2,7 @@
 
 #include "PascalLiteral.h"
 #include "QuillbyStartup.h"
-#include "SupportFiles.h"
+#include "SupportFiles/SupportFiles.h"
 #include "toolbox/Memory.h"
 #include "toolbox/Nib.h"
 

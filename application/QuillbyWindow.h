@@ -14,8 +14,8 @@
 //
 // Not here: the menu commands that open these windows (QuillbyStartup.h).
 
-#include "DrawHelpers.h"
-#include "WindowControl.h"
+#include "SupportLib/DrawHelpers.h"
+#include "SupportLib/WindowControl.h"
 #include "toolbox/CarbonEvents.h"
 #include "toolbox/QDPictures.h"
 #include "toolbox/QuickDraw.h"

@@ -10,8 +10,8 @@
 //
 // Not here: the menu command that asks for it (QuillbyStartup.h).
 
-#include "ClassicEvents.h"
-#include "WindowControl.h"
+#include "SupportLib/ClassicEvents.h"
+#include "SupportLib/WindowControl.h"
 #include "toolbox/CarbonEvents.h"
 #include "toolbox/Files.h"
 #include "toolbox/Windows.h"

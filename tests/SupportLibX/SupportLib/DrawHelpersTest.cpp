@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawHelpers.h"
+#include "SupportLib/DrawHelpers.h"
 #include "toolbox/QDText.h"
 #include "toolbox/Text.h"
 

@@ -18,7 +18,7 @@
 // Not here: the window menu and screen queries, status records, and the
 // library's start-up routine that fills slibTheData.
 
-#include "ClassicEvents.h"
+#include "SupportLib/ClassicEvents.h"
 #include "toolbox/CarbonEvents.h"
 #include "toolbox/QuickDraw.h"
 #include "toolbox/Windows.h"

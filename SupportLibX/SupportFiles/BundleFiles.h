@@ -1,6 +1,6 @@
 #pragma once
-// SupportLib's file routines: for now, finding the application bundle and
-// the files among its resources.
+// Files in the application bundle: finding the bundle, the files among its
+// resources, and pictures made from bundled image files.
 
 #include "toolbox/Files.h"
 #include "toolbox/QDPictures.h"

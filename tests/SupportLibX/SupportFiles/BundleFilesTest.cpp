@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "SupportFiles.h"
+#include "SupportFiles/SupportFiles.h"
 #include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SupportFiles.h"
+#include "SupportFiles/SupportFiles.h"
 #include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/Imaging.h"

@@ -1,4 +1,4 @@
-#include "WindowControl.h"
+#include "SupportLib/WindowControl.h"
 
 SupportLibData slibTheData = {0, 0};
 

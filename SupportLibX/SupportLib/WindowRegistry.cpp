@@ -1,6 +1,6 @@
 // The window registry and lookups: all of it walks the Window Manager's list.
 
-#include "WindowControl.h"
+#include "SupportLib/WindowControl.h"
 #include "toolbox/Controls.h"
 #include "toolbox/Text.h"
 #include "toolbox/Time.h"

@@ -1,4 +1,4 @@
-#include "SupportFiles.h"
+#include "SupportFiles/BundleFiles.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "WindowControl.h"
+#include "SupportLib/WindowControl.h"
 #include "host/HeadlessHost.h"
 #include "toolbox/Controls.h"
 #include "toolbox/Memory.h"

@@ -1,4 +1,4 @@
-#include "DrawHelpers.h"
+#include "SupportLib/DrawHelpers.h"
 
 #include "toolbox/QDText.h"
 
