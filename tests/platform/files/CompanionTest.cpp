@@ -7,6 +7,7 @@
 #include "files/BigEndian.h"
 #include "support/TempFolder.h"
 #include "toolbox/Files.h"
+#include "toolbox/FilesTesting.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::string Companion(const std::string& finderInfo, const std::string& resource
 class CompanionTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(temp.Path().empty()); }
+  void TearDown() override { EXPECT_EQ(FilesTestingOpenForkCount(), 0); }
   TempFolder temp;
 };
 
@@ -80,6 +82,17 @@ TEST_F(CompanionTest, MakesACompanionOnlyWhenThereIsSomethingToKeep) {
   EXPECT_EQ(FSRead(refNum, &count, buffer), eofErr);
   EXPECT_EQ(std::string(buffer, size_t(count)), "resource bytes");
   ASSERT_EQ(FSClose(refNum), noErr);
+
+  // Finder information set while the fork is being written lands in the
+  // same companion, and the writer goes on writing into it.
+  ASSERT_EQ(FSpOpenRF(&spec, fsRdWrPerm, &refNum), noErr);
+  ASSERT_EQ(SetFPos(refNum, fsFromLEOF, 0), noErr);
+  ASSERT_EQ(FSpSetFInfo(&spec, &(info = FInfo{FourCC("rsrc"), FourCC("RSED"), 0, {0, 0}, 0})),
+            noErr);
+  count = 1;
+  ASSERT_EQ(FSWrite(refNum, &count, "!"), noErr);
+  ASSERT_EQ(FSClose(refNum), noErr);
+  EXPECT_EQ(ReadWholeFile(temp / "._plain"), Companion("rsrcRSED", "resource bytes!"));
 
   // A file with no companion has an empty resource fork.
   FSSpec other = SpecOf(temp / "other");

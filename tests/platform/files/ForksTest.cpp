@@ -9,6 +9,7 @@
 #include "FileTesting.h"
 #include "support/TempFolder.h"
 #include "toolbox/Files.h"
+#include "toolbox/FilesTesting.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ class ForksTest : public ::testing::Test {
     ASSERT_FALSE(temp.Path().empty());
     spec = SpecOf(temp / "file");
     ASSERT_EQ(FSpCreate(&spec, 'ttxt', 'TEXT', smSystemScript), noErr);
+  }
+  void TearDown() override {
+    EXPECT_EQ(FilesTestingOpenForkCount(), 0);
+    FilesTestingCloseAllForks();
   }
 
   TempFolder temp;
