@@ -68,6 +68,8 @@ OSErr OpenForkAt(const std::string& path, ForkKind kind, SInt8 permission, SInt1
   } else {
     ResourceForkPlace place;
     OSErr err = OpenItemResourceFork(path, writing, place);
+    // A companion that cannot be made is a permission refused on opening.
+    if (err == wrPermErr) err = permErr;
     if (err != noErr) return err;
     fork.fd = place.fd;
     fork.forkOffset = place.forkOffset;
