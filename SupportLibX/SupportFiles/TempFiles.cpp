@@ -11,8 +11,8 @@ namespace {
 // The longest name a file can have.
 constexpr int kMaxFileNameLength = 31;
 
-// The spec of `name` in the folder, made directly: a seed is a name, never
-// a path, so a ':' in it cannot lead out of the folder.
+// The spec of `name` in the folder, made directly rather than by parsing
+// the name as a path.
 FSSpec SpecInFolder(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name) {
   FSSpec spec{};
   spec.vRefNum = vRefNum;
@@ -46,6 +46,8 @@ OSErr CreateTempFile(SInt32 length, SInt16* refNum, ConstStr255Param seedName, O
   Str255 digits;
   NumToString(long(ticks), digits);
   if (name[0] + digits[0] > kMaxFileNameLength) return bdNamErr;
+  // A seed is a name, never a path: a ':' in it could lead out of the folder.
+  if (PascalView(name).find(':') != std::string_view::npos) return bdNamErr;
   PStrAppend(name, digits);
 
   FSSpec spec = SpecInFolder(vRefNum, dirID, name);

@@ -104,7 +104,7 @@ TEST_F(TempFilesTest, MakesAnInvisibleOpenFileNamedAfterTheSeedAndTheTicks) {
   EXPECT_TRUE(TempItems().empty());
 }
 
-TEST_F(TempFilesTest, NamesHoldAtMost31Characters) {
+TEST_F(TempFilesTest, NamesAreSingleNamesOfAtMost31Characters) {
   Str255 digits;
   NumToString(long(TickCount()), digits);
   struct Case {
@@ -126,6 +126,15 @@ TEST_F(TempFilesTest, NamesHoldAtMost31Characters) {
     EXPECT_TRUE(TempItems().empty());
   }
   EXPECT_EQ(paramErr, CreateTempFile(10, nullptr, nullptr, 0, 0, nullptr));
+
+  // A seed is a name, not a path: it cannot lead out of the folder.
+  Str255 climbing;
+  PStrFromView("::up", climbing);
+  SInt16 refNum = 77;
+  EXPECT_EQ(bdNamErr, CreateTempFile(10, &refNum, climbing, 0, 0, nullptr));
+  EXPECT_TRUE(TempItems().empty());
+  for (const auto& entry : std::filesystem::directory_iterator(user / "runtime"))
+    EXPECT_EQ("Temporary Items", entry.path().filename());
 }
 
 TEST_F(TempFilesTest, ANameTakenByALinkIsNotFollowed) {
