@@ -130,7 +130,7 @@ OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
   OSErr err;
   OpenFork* fork = FindFork(forkRefNum, err);
   if (!fork) return err;
-  SInt64 position;
+  SInt64 position = 0;
   err = ResolvePosition(*fork, positionMode, positionOffset, position);
   if (err != noErr) return err;
   UInt64 actual;
@@ -146,7 +146,7 @@ OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
   OSErr err;
   OpenFork* fork = FindFork(forkRefNum, err);
   if (!fork) return err;
-  SInt64 position;
+  SInt64 position = 0;
   err = ResolvePosition(*fork, positionMode, positionOffset, position);
   if (err != noErr) return err;
   UInt64 actual;
@@ -165,7 +165,7 @@ OSErr FSGetForkPosition(SInt16 forkRefNum, SInt64* position) {
 
 OSErr GetFPos(SInt16 refNum, SInt32* filePos) {
   if (!filePos) return paramErr;
-  SInt64 position;
+  SInt64 position = 0;
   OSErr err = FSGetForkPosition(refNum, &position);
   return err == noErr ? Fits32(position, filePos) : err;
 }
@@ -174,7 +174,7 @@ OSErr FSSetForkPosition(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionO
   OSErr err;
   OpenFork* fork = FindFork(forkRefNum, err);
   if (!fork) return err;
-  SInt64 position, length;
+  SInt64 position = 0, length = 0;
   err = ResolvePosition(*fork, positionMode, positionOffset, position);
   if (err == noErr) err = ForkLength(*fork, length);
   if (err != noErr) return err;
@@ -199,7 +199,7 @@ OSErr FSGetForkSize(SInt16 forkRefNum, SInt64* forkSize) {
 
 OSErr GetEOF(SInt16 refNum, SInt32* logEOF) {
   if (!logEOF) return paramErr;
-  SInt64 length;
+  SInt64 length = 0;
   OSErr err = FSGetForkSize(refNum, &length);
   return err == noErr ? Fits32(length, logEOF) : err;
 }
@@ -208,7 +208,7 @@ OSErr FSSetForkSize(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffse
   OSErr err;
   OpenFork* fork = FindFork(forkRefNum, err);
   if (!fork) return err;
-  SInt64 length;
+  SInt64 length = 0;
   err = ResolvePosition(*fork, positionMode, positionOffset, length);
   return err == noErr ? SetForkLength(*fork, length) : err;
 }

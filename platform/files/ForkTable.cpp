@@ -5,6 +5,8 @@
 #include <cassert>
 #include <iterator>
 
+#include "toolbox/FilesTesting.h"
+
 namespace files {
 
 ForkTable::~ForkTable() {
@@ -57,3 +59,11 @@ ForkTable& OpenForks() {
 }
 
 }  // namespace files
+
+long FilesTestingOpenForkCount() {
+  return static_cast<long>(files::OpenForks().Count());
+}
+
+void FilesTestingCloseAllForks() {
+  files::OpenForks().Reset();
+}

@@ -24,11 +24,16 @@ bool WantsWriting(SInt8 permission) {
   return permission == fsWrPerm || permission == fsRdWrPerm || permission == fsRdWrShPerm;
 }
 
-// Whether the process's file-size limit lets a file reach `end` bytes.
-bool WithinFileSizeLimit(UInt64 end) {
+// How far the process's file-size limit lets a file grow (UINT64_MAX when
+// there is no limit). Writing past it would raise SIGXFSZ.
+UInt64 FileSizeLimit() {
   struct rlimit limit;
-  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-  return end <= limit.rlim_cur;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
+  return limit.rlim_cur;
+}
+
+bool WithinFileSizeLimit(UInt64 end) {
+  return end <= FileSizeLimit();
 }
 
 }  // namespace
@@ -58,6 +63,8 @@ OSErr OpenForkAt(const std::string& path, ForkKind kind, SInt8 permission, SInt1
   if (kind == ForkKind::data) {
     fork.fd = open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fork.fd < 0) return OSErrFromErrno(errno);
+    // Forks are mostly read front to back: read further ahead.
+    posix_fadvise(fork.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   } else {
     ResourceForkPlace place;
     OSErr err = OpenItemResourceFork(path, writing, place);
@@ -154,10 +161,13 @@ OSErr WriteFork(OpenFork& fork, SInt64 position, UInt64 request, const void* buf
     if (err != noErr) return err;
     if (UInt64(position) + request > kMaxResourceForkLength) return dskFulErr;
   }
+  // What fits below the file-size limit is written; the rest is a full disk.
+  UInt64 start = UInt64(fork.forkOffset + position), limit = FileSizeLimit();
+  UInt64 fits = start >= limit ? 0 : std::min(request, limit - start);
   auto* bytes = static_cast<const UInt8*>(buffer);
   OSErr err = noErr;
-  while (actual < request) {
-    size_t chunk = static_cast<size_t>(std::min<UInt64>(request - actual, SSIZE_MAX));
+  while (actual < fits) {
+    size_t chunk = static_cast<size_t>(std::min<UInt64>(fits - actual, SSIZE_MAX));
     ssize_t put = pwrite(fork.fd, bytes + actual, chunk,
                          static_cast<off_t>(fork.forkOffset + position + SInt64(actual)));
     if (put < 0 && errno == EINTR) continue;
@@ -167,6 +177,7 @@ OSErr WriteFork(OpenFork& fork, SInt64 position, UInt64 request, const void* buf
     }
     actual += static_cast<UInt64>(put);
   }
+  if (err == noErr && actual < request) err = dskFulErr;
   SInt64 end = position + static_cast<SInt64>(actual);
   if (fork.kind == ForkKind::resource && end > length) {
     OSErr lengthErr = WriteResourceForkLength(fork.fd, fork.lengthField, UInt64(end));

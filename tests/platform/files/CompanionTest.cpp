@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 
 #include "FileTesting.h"
 #include "files/BigEndian.h"
 #include "support/TempFolder.h"
 #include "toolbox/Files.h"
+#include "toolbox/FilesTesting.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ std::string Companion(const std::string& finderInfo, const std::string& resource
 class CompanionTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(temp.Path().empty()); }
+  void TearDown() override { EXPECT_EQ(FilesTestingOpenForkCount(), 0); }
   TempFolder temp;
 };
 
@@ -80,6 +83,41 @@ TEST_F(CompanionTest, MakesACompanionOnlyWhenThereIsSomethingToKeep) {
   EXPECT_EQ(FSRead(refNum, &count, buffer), eofErr);
   EXPECT_EQ(std::string(buffer, size_t(count)), "resource bytes");
   ASSERT_EQ(FSClose(refNum), noErr);
+
+  // Finder information set while the fork is being written lands in the
+  // same companion, and the writer goes on writing into it.
+  ASSERT_EQ(FSpOpenRF(&spec, fsRdWrPerm, &refNum), noErr);
+  ASSERT_EQ(SetFPos(refNum, fsFromLEOF, 0), noErr);
+  ASSERT_EQ(FSpSetFInfo(&spec, &(info = FInfo{FourCC("rsrc"), FourCC("RSED"), 0, {0, 0}, 0})),
+            noErr);
+  count = 1;
+  ASSERT_EQ(FSWrite(refNum, &count, "!"), noErr);
+  ASSERT_EQ(FSClose(refNum), noErr);
+  EXPECT_EQ(ReadWholeFile(temp / "._plain"), Companion("rsrcRSED", "resource bytes!"));
+
+  // A name too long for a companion beside it still has (empty) Finder
+  // information; setting some is refused.
+  const std::string longName(250, 'n');
+  FSSpec longSpec{};
+  FSRef folder{}, longRef{};
+  ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(temp.Path().c_str()), &folder, nullptr),
+            noErr);
+  const std::u16string longUni(longName.begin(), longName.end());
+  ASSERT_EQ(
+      FSCreateFileUnicode(&folder, longUni.size(), reinterpret_cast<const UniChar*>(longUni.data()),
+                          kFSCatInfoNone, nullptr, &longRef, &longSpec),
+      noErr);
+  FSCatalogInfo catalog{};
+  EXPECT_EQ(FSGetCatalogInfo(&longRef, kFSCatInfoFinderInfo | kFSCatInfoRsrcSizes, &catalog,
+                             nullptr, nullptr, nullptr),
+            noErr);
+  std::memcpy(catalog.finderInfo, "TEXTttxt", 8);
+  const std::u16string tooLong(254, u'm');
+  EXPECT_EQ(
+      FSCreateFileUnicode(&folder, tooLong.size(), reinterpret_cast<const UniChar*>(tooLong.data()),
+                          kFSCatInfoFinderInfo, &catalog, nullptr, nullptr),
+      bdNamErr);
+  EXPECT_FALSE(Exists(temp / std::string(254, 'm')));
 
   // A file with no companion has an empty resource fork.
   FSSpec other = SpecOf(temp / "other");
