@@ -9,6 +9,7 @@
 #include "SupportFiles/SupportFiles.h"
 #include "host/HeadlessHost.h"
 #include "support/TempFolder.h"
+#include "toolbox/FilesTesting.h"
 #include "toolbox/Memory.h"
 #include "toolbox/MemoryTesting.h"
 
@@ -194,6 +195,7 @@ TEST_F(FileTrackerTest, OpensTheDataForkWithItsLengthAndClosesAndReopens) {
   ASSERT_TRUE(temp.MakeFile("data.txt", "twelve bytes"));
   FSSpec spec = SpecOf(temp / "data.txt");
   TrackerGuard theFT(NewFileTrackerWith(&spec, nullptr));
+  const long forksBefore = FilesTestingOpenForkCount();
   ASSERT_EQ(noErr, OpenDataFork(theFT.tracker));
   EXPECT_EQ(0, theFT->dataForkPerm);
   EXPECT_NE(0, theFT->dataForkRef);
@@ -206,11 +208,12 @@ TEST_F(FileTrackerTest, OpensTheDataForkWithItsLengthAndClosesAndReopens) {
   EXPECT_EQ(dataRef, theFT->dataForkRef);
   EXPECT_NE(0, theFT->resForkRef);
   EXPECT_EQ(0, theFT->resForkLen);
+  EXPECT_EQ(forksBefore + 2, FilesTestingOpenForkCount());
 
   EXPECT_EQ(noErr, CloseFile(theFT.tracker));
   EXPECT_EQ(0, theFT->dataForkRef);
   EXPECT_EQ(0, theFT->resForkRef);
-  EXPECT_EQ(rfNumErr, FSCloseFork(dataRef));
+  EXPECT_EQ(forksBefore, FilesTestingOpenForkCount());
   EXPECT_EQ(noErr, CloseFile(theFT.tracker));  // nothing open
 
   EXPECT_TRUE(theFT->openDataFork && theFT->openResFork);

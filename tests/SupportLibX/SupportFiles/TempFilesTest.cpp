@@ -9,6 +9,7 @@
 
 #include "SupportFiles/SupportFiles.h"
 #include "support/TempFolder.h"
+#include "toolbox/FilesTesting.h"
 #include "toolbox/Folders.h"
 #include "toolbox/Text.h"
 #include "toolbox/Time.h"
@@ -164,6 +165,7 @@ TEST_F(TempFilesTest, AFileThatCannotBeReservedIsRemovedAgain) {
   struct rlimit lowered = saved;
   lowered.rlim_cur = limit;
   ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &lowered));
+  const long forksBefore = FilesTestingOpenForkCount();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     SInt16 refNum = 77;
@@ -172,6 +174,7 @@ TEST_F(TempFilesTest, AFileThatCannotBeReservedIsRemovedAgain) {
     EXPECT_EQ(0, refNum);
     EXPECT_EQ(0, spec.name[0]);  // not handed back
     EXPECT_TRUE(TempItems().empty());
+    EXPECT_EQ(forksBefore, FilesTestingOpenForkCount());
   }
   ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &saved));
 }
