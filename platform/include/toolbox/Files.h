@@ -186,12 +186,16 @@ OSErr FSRefMakeFSSpec(const FSRef* ref, FSSpec* spec);
 
 // Information about the item `ref` names. Any of the out pointers may be
 // null. catalogInfo receives the fields of `whichInfo` that are kept:
-// node flags, volume, parent folder, node id, data sizes and resource sizes
-// (always 0 for now); other fields are left as they were. outName receives
+// node flags, volume, parent folder, node id, valence (companions not
+// counted), data and resource sizes, and the Finder information (FileInfo or
+// FolderInfo, native byte order) with its extended half; other fields are
+// left as they were. outName receives
 // the name in UTF-16 (':' on disk shown as '/'), fsSpec the FSSpec,
 // parentRef the FSRef of the containing folder (for a volume's root, zeros:
-// an FSRef that names nothing). Errors as FSRefMakeFSSpec; the rest is filled
-// even when the name has no FSSpec form (bdNamErr).
+// an FSRef that names nothing). Errors as FSRefMakeFSSpec, and ioErr when
+// Finder information or resource sizes are asked of an item whose companion
+// is malformed; the rest is filled even when the name has no FSSpec form
+// (bdNamErr).
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
 
@@ -449,8 +453,10 @@ union HParamBlockRec {
 };
 using HParmBlkPtr = HParamBlockRec*;
 
-// Information on a mounted volume of the mount table. nsvErr for an unknown
-// volume or an index past the last, paramErr for a null block.
+// Information on a mounted volume of the mount table: its number, name, size
+// and free space in blocks of ioVAlBlkSiz bytes (a size at which the counts
+// fit in 16 bits), and whether it is read-only. nsvErr for an unknown volume
+// or an index past the last, paramErr for a null block.
 OSErr PBHGetVInfoSync(HParmBlkPtr paramBlock);
 
 // --- Finder information --------------------------------------------------------
