@@ -1,8 +1,9 @@
 #pragma once
 // SupportLib's files area in one include: files in the application bundle,
 // file trackers and the file dialogs, folders, temporary files and typed
-// writes, and (as they are added) byte ranges in files, search in files and
-// the record files.
+// writes, byte ranges in files, the mapped record file and the keyed entry
+// file (and, as they are added, search in files).
 
 #include "SupportFiles/BundleFiles.h"
+#include "SupportFiles/FileBytes.h"
 #include "SupportFiles/TypedWrites.h"
