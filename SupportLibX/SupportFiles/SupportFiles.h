@@ -6,4 +6,7 @@
 
 #include "SupportFiles/BundleFiles.h"
 #include "SupportFiles/FileBytes.h"
+#include "SupportFiles/KeyedEntryFile.h"
+#include "SupportFiles/MappedRecordFile.h"
+#include "SupportFiles/MappedRecordQueries.h"
 #include "SupportFiles/TypedWrites.h"
