@@ -355,6 +355,21 @@ TEST_F(MappedRecordFile, AFailedResizeLosesNothing) {
   EXPECT_EQ(ReadWhole(Path("records")), before);
 }
 
+// A close that cannot write the changed map says so, and writes no header
+// that would point at a map that is not there.
+TEST_F(MappedRecordFile, ACloseThatCannotWriteReportsIt) {
+  SInt16 refNum = Create();
+  ASSERT_EQ(Save(refNum, {'TEXT', 1, 0, 0}, "abc"), noErr);
+  ASSERT_EQ(CloseMFile(refNum), noErr);
+  const std::string before = ReadWhole(Path("records"));
+  const FSSpec spec = Spec("records");
+  ASSERT_EQ(OpenMFile(&spec, fsRdPerm, &refNum), noErr);
+  ReIndexMEntries(refNum, 'TEXT', false, true, false);  // the map changes: compare2 1
+  EXPECT_NE(CloseMFile(refNum), noErr);
+  EXPECT_EQ(gFileMaps, nullptr);
+  EXPECT_EQ(ReadWhole(Path("records")), before);
+}
+
 // A file closed just before the process is killed keeps every entry.
 TEST_F(MappedRecordFile, AClosedFileSurvivesTheProcessBeingKilled) {
   const pid_t child = fork();
