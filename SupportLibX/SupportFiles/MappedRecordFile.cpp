@@ -53,6 +53,25 @@ bool IsPacked(FileMapHandle map) {
   return (**map).fileHeader.positionOfMap == position;
 }
 
+// Every entry lies between the header and the map, and all of them fit
+// there together: true of every file this library wrote, also of one not
+// closed since. A map that names bytes elsewhere would have later saves and
+// deletes move bytes that are not the entries'.
+bool EntriesLieInTheDataArea(FileMapHandle map) {
+  const UInt64 dataEnd = (**map).fileHeader.positionOfMap;
+  if (dataEnd < kFirstEntryPosition) return false;
+  UInt64 total = kFirstEntryPosition;
+  const UInt32 count = slibMapRecordCount(map);
+  const MRAHeader* records = Records(map);
+  for (UInt32 i = 0; i < count; ++i) {
+    total += records[i].thisUnitLen;
+    if (records[i].filePos < kFirstEntryPosition ||
+        UInt64(records[i].filePos) + records[i].thisUnitLen > dataEnd)
+      return false;
+  }
+  return total <= dataEnd;
+}
+
 slibMappedFileIndex& IndexOf(FileMapHandle map) {
   MapExtras& extras = Extras(map);
   if (!extras.indexValid) {
@@ -299,6 +318,7 @@ OSErr OpenMFile(const FSSpec* theFile, SInt8 perms, SInt16* theRefNum) {
       return refuse(map, err);
     DecodeRecords(Records(map), header.numEntries);
   }
+  if (!EntriesLieInTheDataArea(map)) return refuse(map, eofErr);
   Append(map);
   Extras(map).packed = IsPacked(map);
   if (theRefNum) *theRefNum = refNum;

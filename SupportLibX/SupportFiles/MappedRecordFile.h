@@ -25,7 +25,8 @@
 //
 // Status codes: 9123 no matching entry, 9124 the file forbids changes,
 // 9125 header cut short, 9126 wrong version; opening gives eofErr (-39) for
-// a map that runs past the end of the file and memFullErr when the map
+// a map that runs past the end of the file, or whose entries do not lie
+// (together) between the header and the map, and memFullErr when the map
 // cannot be held; an operation that changes a file given a reference number
 // with no open map gives fnfErr (-43), reads give none and counts 0. A
 // failed save or delete leaves the map and every entry as they were.

@@ -65,7 +65,10 @@ TEST(RecordFileTool, SaysWhatIsWrongAndWhere) {
       {std::string("\0\1\0\0\0\0", 6), "header cut short: the file holds 6 bytes"},
       {std::string("\0\1\0\0\0\0\0\x13\0\0\0\1\0\0\0\0abc\0\0\0\3\0\0\0\x11TEXT", 31) +
            std::string(12, '\0'),
-       "map record 0 (offset 19) has filePos 17, where the entry before it ends is 16"},
+       "the map names entries outside the data area (from 16 up to the map at 19)"},
+      {std::string("\0\1\0\0\0\0\0\x14\0\0\0\1\0\0\0\0abcd\0\0\0\3\0\0\0\x11TEXT", 32) +
+           std::string(12, '\0'),
+       "map record 0 (offset 20) has filePos 17, where the entry before it ends is 16"},
       {std::string("\0\0\0\x17TEXT", 8) + std::string(12, '\0') + "abc" +
            std::string("\0\0\0\0", 4),
        "4 stray bytes at offset 23"},

@@ -111,6 +111,12 @@ void ExplainOpenFailure(OSErr err, const Peek& peek, const std::string& path) {
                   slibGet32(peek.bytes));
       break;
     case eofErr:
+      if (slibGet32(peek.bytes + 4) + 24 * UInt64(slibGet32(peek.bytes + 8)) <=
+          UInt64(peek.length)) {
+        std::cout << "the map names entries outside the data area (from 16 up to the map at "
+                  << slibGet32(peek.bytes + 4) << ")\n";
+        break;
+      }
       std::cout << "the map (" << slibGet32(peek.bytes + 8) << " records of 24 bytes from offset "
                 << slibGet32(peek.bytes + 4) << ") runs past the end of the file (" << peek.length
                 << " bytes)\n";

@@ -112,6 +112,12 @@ TEST_F(MappedRecordFile, RefusesFilesThatAreNotWhole) {
       {"map behind the end", Header(0xFFFFFFF0, 1) + std::string(24, '\0'), eofErr},
       {"map size overflows", Header(16, 0x0AAAAAAB) + std::string(24, '\0'), eofErr},
       {"most entries", Header(16, 0xFFFFFFFF) + std::string(48, '\0'), eofErr},
+      {"map inside the header", Header(8, 0) + std::string(8, '\0'), eofErr},
+      {"entry past the data", Header(19, 1) + "abc" + Record(4, 16, {'TEXT', 1, 0, 0}), eofErr},
+      {"entry in the header", Header(19, 1) + "abc" + Record(3, 15, {'TEXT', 1, 0, 0}), eofErr},
+      {"entries overlap, too long together",
+       Header(19, 2) + "abc" + Record(3, 16, {'TEXT', 1, 0, 0}) + Record(3, 16, {'TEXT', 2, 0, 0}),
+       eofErr},
   };
   for (const Case& c : cases) {
     WriteWhole(Path("bad"), c.bytes);
