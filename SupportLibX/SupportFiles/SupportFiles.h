@@ -6,7 +6,10 @@
 
 #include "SupportFiles/BundleFiles.h"
 #include "SupportFiles/FileBytes.h"
+#include "SupportFiles/FileTracker.h"
+#include "SupportFiles/Folders.h"
 #include "SupportFiles/KeyedEntryFile.h"
 #include "SupportFiles/MappedRecordFile.h"
 #include "SupportFiles/MappedRecordQueries.h"
+#include "SupportFiles/TempFiles.h"
 #include "SupportFiles/TypedWrites.h"

@@ -1,55 +1,96 @@
-// A minimal form of the temporary files, enough for spooling file edits: a
-// file named 'A' and a counter in the temporary-items folder, open for
-// reading and writing, deleted by KillTempFile. The full form (seeds, tick
-// counts, invisibility, reserved space) replaces this file.
 #include "SupportFiles/TempFiles.h"
 
-#include <map>
-#include <string>
+#include <cstring>
 
 #include "toolbox/Folders.h"
 #include "toolbox/Text.h"
+#include "toolbox/Time.h"
 
 namespace {
 
-struct TempFileState {
-  std::map<SInt16, FSSpec> open;
-  unsigned long counter = 0;
-};
-TempFileState gTempFiles;
+// The longest name a file can have.
+constexpr int kMaxFileNameLength = 31;
+
+// The spec of `name` in the folder, made directly rather than by parsing
+// the name as a path.
+FSSpec SpecInFolder(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name) {
+  FSSpec spec{};
+  spec.vRefNum = vRefNum;
+  spec.parID = dirID;
+  std::memcpy(spec.name, name, size_t(name[0]) + 1);
+  return spec;
+}
+
+OSErr FindTemporaryFolder(Boolean create, SInt16* vRefNum, SInt32* dirID) {
+  return FindFolder(kOnSystemDisk, kTemporaryFolderType, create, vRefNum, dirID);
+}
 
 }  // namespace
 
-OSErr CreateTempFile(SInt32, SInt16* refNum, ConstStr255Param, OSType seedCreator, OSType seedType,
-                     FSSpec* specBack) {
+OSErr CreateTempFile(SInt32 length, SInt16* refNum, ConstStr255Param seedName, OSType seedCreator,
+                     OSType seedType, FSSpec* specBack) {
   if (!refNum) return paramErr;
-  *refNum = 0;
+  UInt32 ticks = TickCount();
   SInt16 vRefNum = 0;
   SInt32 dirID = 0;
-  if (OSErr err = FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &vRefNum, &dirID))
-    return err;
+  OSErr result = FindTemporaryFolder(kCreateFolder, &vRefNum, &dirID);
+  if (result != noErr) return result;
+
   Str255 name;
-  c2pstrcpy(name, ("A" + std::to_string(++gTempFiles.counter)).c_str());
-  FSSpec spec{};
-  if (OSErr err = FSMakeFSSpec(vRefNum, dirID, name, &spec); err != fnfErr)
-    return err == noErr ? OSErr(dupFNErr) : err;
-  if (OSErr err = FSpCreate(&spec, seedCreator ? seedCreator : 'RSED', seedType ? seedType : 'TEMP',
-                            smSystemScript))
-    return err;
-  if (OSErr err = FSpOpenDF(&spec, fsRdWrPerm, refNum)) {
+  if (seedName) {
+    PStrCopy(name, seedName);
+  } else {
+    name[0] = 1;
+    name[1] = UInt8('A' + (Random() & 0x0F));
+  }
+  Str255 digits;
+  NumToString(long(ticks), digits);
+  if (name[0] + digits[0] > kMaxFileNameLength) return bdNamErr;
+  // A seed is a name, never a path: a ':' in it could lead out of the folder.
+  if (PascalView(name).find(':') != std::string_view::npos) return bdNamErr;
+  PStrAppend(name, digits);
+
+  FSSpec spec = SpecInFolder(vRefNum, dirID, name);
+  result = FSpCreate(&spec, seedCreator ? seedCreator : 'RSED', seedType ? seedType : 'TEMP',
+                     smSystemScript);
+  if (result != noErr) return result;
+  FInfo info;
+  if (FSpGetFInfo(&spec, &info) == noErr) {
+    info.fdFlags |= kIsInvisible;
+    FSpSetFInfo(&spec, &info);
+  }
+
+  SInt16 opened = 0;
+  result = FSpOpenDF(&spec, fsRdWrPerm, &opened);
+  if (result == noErr) {
+    SInt32 count = length;
+    result = Allocate(opened, &count);
+    if (result != noErr) FSClose(opened);
+  }
+  if (result != noErr) {
+    // Nothing half-made is left behind.
     FSpDelete(&spec);
     *refNum = 0;
-    return err;
+    return result;
   }
-  gTempFiles.open[*refNum] = spec;
+  *refNum = opened;
   if (specBack) *specBack = spec;
   return noErr;
 }
 
 void KillTempFile(SInt16 refNum) {
+  Str63 name = {0};
+  FCBPBRec block{};
+  block.ioNamePtr = name;
+  block.ioRefNum = refNum;
+  block.ioFCBIndx = 0;
+  if (PBGetFCBInfoSync(&block) != noErr) return;
   FSClose(refNum);
-  auto it = gTempFiles.open.find(refNum);
-  if (it == gTempFiles.open.end()) return;
-  FSpDelete(&it->second);
-  gTempFiles.open.erase(it);
+
+  SInt16 vRefNum = 0;
+  SInt32 dirID = 0;
+  if (FindTemporaryFolder(kDontCreateFolder, &vRefNum, &dirID) != noErr) return;
+  if (block.ioFCBVRefNum != vRefNum || block.ioFCBParID != dirID) return;
+  FSSpec spec = SpecInFolder(vRefNum, dirID, name);
+  FSpDelete(&spec);
 }

@@ -15,11 +15,11 @@
 // seedCreator ('RSED' when 0) and type seedType ('TEMP' when 0), marked
 // invisible, with `length` bytes of disk reserved and length 0. On success
 // *refNum is its data fork and *specBack (when given) its location.
-// bdNamErr when the seed and the tick count make more than 31 characters,
-// dupFNErr when the name is taken (try again: the tick count moves on);
-// when the file was made but could not be opened or its space reserved it
-// is removed again, *refNum is 0 and that error is given. paramErr for a
-// null refNum.
+// bdNamErr when the seed and the tick count make more than 31 characters or
+// the seed holds a ':', dupFNErr when the name is taken (try again: the tick
+// count moves on); when the file was made but could not be opened or its
+// space reserved it is removed again, *refNum is 0 and that error is given.
+// paramErr for a null refNum.
 OSErr CreateTempFile(SInt32 length, SInt16* refNum, ConstStr255Param seedName, OSType seedCreator,
                      OSType seedType, FSSpec* specBack);
 
