@@ -57,10 +57,13 @@ Handle ReadData(SInt16 refNum, SInt64 start, const GRAHeader& header) {
 
 }  // namespace
 
-slibKeyedEntryWalker::slibKeyedEntryWalker(SInt16 refNum)
-    : mRefNum(refNum), mBuffer(new (std::nothrow) UInt8[kWalkBufferSize]) {
+slibKeyedEntryWalker::slibKeyedEntryWalker(SInt16 refNum) : mRefNum(refNum), mBuffer(nullptr) {
   mOpenErr = FSGetForkSize(refNum, &mLength);
-  if (mOpenErr == noErr && !mBuffer) mOpenErr = memFullErr;
+  if (mOpenErr != noErr) return;
+  // A small file needs no more than itself.
+  mBufferSize = std::min(kWalkBufferSize, std::max<SInt64>(mLength, kGRAHeaderSize));
+  mBuffer = new (std::nothrow) UInt8[size_t(mBufferSize)];
+  if (!mBuffer) mOpenErr = memFullErr;
 }
 
 slibKeyedEntryWalker::~slibKeyedEntryWalker() {
@@ -82,7 +85,7 @@ OSErr slibKeyedEntryWalker::Next(SInt64* start, GRAHeader* header) {
     return eofErr;
   }
   if (mNext < mBufferStart || mNext + kGRAHeaderSize > mBufferStart + mBufferLength) {
-    const SInt64 count = std::min(kWalkBufferSize, mLength - mNext);
+    const SInt64 count = std::min(mBufferSize, mLength - mNext);
     if (OSErr err = slibReadAt(mRefNum, mNext, mBuffer, count)) {
       mOpenErr = err;
       mStop = Stop::error;

@@ -95,6 +95,7 @@ class slibKeyedEntryWalker {
   SInt64 mLength = 0;
   SInt64 mNext = 0;
   UInt8* mBuffer;
+  SInt64 mBufferSize = 0;
   SInt64 mBufferStart = 0;
   SInt64 mBufferLength = 0;
   Stop mStop = Stop::none;
