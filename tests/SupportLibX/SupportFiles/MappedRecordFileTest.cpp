@@ -154,9 +154,21 @@ TEST_F(MappedRecordFile, ResizingAnEntryMovesTheLaterOnes) {
   ASSERT_EQ(Save(refNum, {'TEXT', 1, 0, 0}, "first, longer"), noErr);
   ASSERT_EQ(Save(refNum, {'TEXT', 2, 0, 0}, "2"), noErr);
   EXPECT_EQ(Read(refNum, {'TEXT', 3, 0, 0}), "three");
+  EXPECT_EQ(IndexToMEntry(refNum, {'TEXT', 3, 0, 0}), noErr);
+  SInt64 mark = 0;
+  FSGetForkPosition(refNum, &mark);
+  EXPECT_EQ(mark, 16 + 13 + 1);
+  EXPECT_EQ(IndexToMEntry(refNum, {'TEXT', 4, 0, 0}), kMEntryNotFoundErr);
+  // A handle's whole contents; its lock state stays as it was.
+  Handle three = NewHandle(5);
+  BlockMoveData("THREE", *three, 5);
+  HLock(three);
+  ASSERT_EQ(SaveMEntryHandle(refNum, {'TEXT', 3, 0, 0}, three), noErr);
+  EXPECT_NE(HGetState(three) & kHandleLockedMask, 0);
+  DisposeHandle(three);
   ASSERT_EQ(CloseMFile(refNum), noErr);
   EXPECT_EQ(ReadWhole(Path("records")).substr(0, 16 + 19 + 72),
-            Header(35, 3) + "first, longer2three" + Record(13, 16, {'TEXT', 1, 0, 0}) +
+            Header(35, 3) + "first, longer2THREE" + Record(13, 16, {'TEXT', 1, 0, 0}) +
                 Record(1, 29, {'TEXT', 2, 0, 0}) + Record(5, 30, {'TEXT', 3, 0, 0}));
 }
 
