@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordFileFixture.h"
+#include "SupportFiles/FileBytes.h"
 #include "SupportFiles/ForkIO.h"
 #include "SupportFiles/KeyedEntryFile.h"
 #include "toolbox/Memory.h"
@@ -170,6 +171,13 @@ TEST_F(KeyedEntryFile, AFailedSaveLosesNothing) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(SaveEntry(mRefNum, {'TEXT', 1, 0, 0}, "x", -1), paramErr);
+
+  // A delete that cannot move the tail (no memory for it nor for a transfer
+  // buffer) reports it.
+  SetMemoryBudget(LiveMemoryBytes() + 10);
+  EXPECT_EQ(DeleteEntry(mRefNum, {'TEXT', 1, 0, 0}), kNoEditBufferErr);
+  ResetMemoryFailures();
+  EXPECT_EQ(FileBytes(), before);
   FailNextAllocations(1);
   EXPECT_EQ(Read({'TEXT', 1, 0, 0}), std::nullopt);
 }
