@@ -11,3 +11,5 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 include(GoogleTest)
+# SQLite: only the record files' benchmark measures against it.
+find_package(SQLite3)

@@ -4,4 +4,6 @@
 // geometry, scrolling, handle byte ranges, string files, formatting).
 
 #include "SupportLib/DrawHelpers.h"
+#include "SupportLib/HandleBytes.h"
+#include "SupportLib/WaitCursor.h"
 #include "SupportLib/WindowControl.h"
