@@ -1,7 +1,9 @@
 #pragma once
 // SupportLib's general area in one include: the window framework and
 // registry and the drawing helpers (and, as they are added, regions, icons,
-// geometry, scrolling, handle byte ranges, string files, formatting).
+// geometry, scrolling, handle byte ranges, string files, text search,
+// formatting).
 
 #include "SupportLib/DrawHelpers.h"
+#include "SupportLib/TextSearch.h"
 #include "SupportLib/WindowControl.h"
