@@ -1,8 +1,7 @@
 #pragma once
 // SupportLib's general area in one include: the window framework and
 // registry and the drawing helpers (and, as they are added, regions, icons,
-// geometry, scrolling, handle byte ranges, string files, text search,
-// formatting).
+// geometry, scrolling, handle byte ranges, string files, formatting).
 
 #include "SupportLib/DrawHelpers.h"
 #include "SupportLib/TextSearch.h"
