@@ -4,5 +4,7 @@
 // geometry, scrolling, handle byte ranges, string files, formatting).
 
 #include "SupportLib/DrawHelpers.h"
+#include "SupportLib/HandleBytes.h"
 #include "SupportLib/TextSearch.h"
+#include "SupportLib/WaitCursor.h"
 #include "SupportLib/WindowControl.h"
