@@ -88,6 +88,11 @@ void TrimPunct(Handle theText);
 // characters are cut to 255, announced through DebugStr.
 slTextTokenHand AddHandleToTextLib(Handle theTextHandle);
 
+// A new offsets handle (the caller's) for a words handle as gTextLib holds
+// it, so that the words alone can be stored and installed again; null when
+// the last word runs past the end of the handle or memory runs out.
+Handle MakeTextLibOffsets(Handle theWords);
+
 // The text of a token stream (a new handle, the caller's): each word then
 // its mark and a space (a space alone for the space mark). Null without a
 // dictionary or without memory; bytes after the last whole record are

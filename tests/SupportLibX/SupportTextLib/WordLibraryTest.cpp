@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SupportTextLib/WordLibrary.h"
@@ -259,6 +260,23 @@ TEST_F(WordLibrary, InstalledDictionariesAreChecked) {
   EXPECT_EQ(fresh.Text(), "FRESH");
 }
 
+TEST_F(WordLibrary, OffsetsAreFoundAgainFromTheWords) {
+  Add("alpha");
+  Add("be");
+  Add("gamma");
+  Handle words = MakeHandle(Words());
+  Handle offsets = MakeTextLibOffsets(words);
+  EXPECT_EQ(Bytes(offsets), Offsets());
+  DisposeHandle(offsets);
+  SetHandleSize(words, GetHandleSize(words) - 1);  // the last word cut short
+  EXPECT_EQ(MakeTextLibOffsets(words), nullptr);
+  SetHandleSize(words, 0);
+  offsets = MakeTextLibOffsets(words);
+  EXPECT_EQ(Bytes(offsets), "");
+  DisposeHandle(offsets);
+  DisposeHandle(words);
+}
+
 TEST_F(WordLibrary, AddWordGrowsBothHandlesOrNeither) {
   MemoryFailureReset reset;
   Add("first");
@@ -321,6 +339,125 @@ TEST_F(WordLibrary, IndexAgreesWithAScanFromWordZero) {
       }
       ASSERT_EQ(FindAWordInLib(Str(w).bytes), scan(w)) << w;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The plain algorithms, as the library describes them: trim by removing
+// every mark that follows a mark, scan byte by byte, look words up from
+// word 0, decode record by record.
+struct PlainWordLibrary {
+  std::vector<std::string> words;
+
+  static bool IsMark(char c) {
+    return std::string_view(".,!?- \r\"()\0", 11).find(c) != std::string_view::npos;
+  }
+  static int MarkIndex(char c) { return int(std::string_view(".,!?- \r\"()\0", 11).find(c)); }
+
+  static std::string Trim(std::string text) {
+    for (std::size_t i = 1; i < text.size();)
+      if (IsMark(text[i]) && IsMark(text[i - 1]))
+        text.erase(i, 1);
+      else
+        ++i;
+    return text;
+  }
+
+  UInt32 Add(std::string word) {
+    for (auto& c : word)
+      if (UInt8(c) >= 0x61 && UInt8(c) <= 0x7E) c = char(c - 0x20);
+    for (UInt32 n = 0; n < words.size(); ++n)
+      if (words[n] == word) return n;
+    words.push_back(word);
+    return UInt32(words.size() - 1);
+  }
+
+  std::string Encode(const std::string& original) {
+    std::string text = Trim(original), out;
+    auto emit = [&](std::size_t start, std::size_t length, int mark) {
+      UInt32 offset = 0;
+      UInt16 kind = 1;
+      auto capital = [&](std::size_t at) {
+        return UInt8(text[at]) >= 0x41 && UInt8(text[at]) <= 0x5F;
+      };
+      if (length >= 5) {
+        offset = Add(text.substr(start, std::min<std::size_t>(length, 255)));
+        kind = capital(start) ? (capital(start + 1) ? 3 : 2) : 0;
+      } else {
+        std::string chars = text.substr(start, std::max<std::size_t>(length, 1));
+        chars.resize(4, '\0');
+        offset = UInt32(UInt8(chars[0])) << 24 | UInt8(chars[1]) << 16 | UInt8(chars[2]) << 8 |
+                 UInt8(chars[3]);
+      }
+      out += Record(offset, UInt16(kind + (mark < 9 ? (mark + 1) * 10 : 0)));
+    };
+    std::size_t start = 0;
+    int last = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (IsMark(text[i])) {
+        last = MarkIndex(text[i]);
+        emit(start, i - start, last);
+        start = i + 1;
+      }
+    if (start < text.size()) emit(start, text.size() - start, last);
+    return out;
+  }
+
+  std::string Decode(const std::string& tokens) const {
+    std::string out;
+    char mark = ' ';
+    for (std::size_t r = 0; r + 6 <= tokens.size(); r += 6) {
+      const UInt8* b = reinterpret_cast<const UInt8*>(tokens.data() + r);
+      UInt32 offset = UInt32(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+      int code = SInt16(b[4] << 8 | b[5]);
+      int ones = code % 10, tens = code % 100 - ones;
+      std::string word;
+      if (ones == 1) {
+        for (int k = 0; k < 4 && b[k]; ++k) word += char(b[k]);
+      } else if (offset < words.size()) {
+        word = words[offset];
+        for (std::size_t k = 0; k < word.size() && ones != 3; ++k)
+          if (!(k == 0 && ones == 2) && UInt8(word[k]) >= 0x41 && UInt8(word[k]) <= 0x5F)
+            word[k] = char(word[k] + 0x20);
+      }
+      out += word;
+      if (tens >= 10 && tens <= 90) mark = ".,!?- \r\"("[tens / 10 - 1];
+      out += mark;
+      if (mark != ' ') out += ' ';
+    }
+    return out;
+  }
+};
+
+TEST_F(WordLibrary, AgreesWithThePlainAlgorithmsOnRandomTexts) {
+  std::mt19937 random(1234);
+  const std::string alphabet =
+      std::string("aAbBcC{[~^") + ".,!?- \r\"()" + std::string(1, '\0') + "\xE9";
+  for (int n = 0; n < 3000; ++n) {
+    Install("", "");
+    PlainWordLibrary plain;
+    std::string text(random() % 400, ' ');
+    // Mostly letters, so that words of every length come up.
+    for (auto& c : text)
+      c = random() % 3 ? alphabet[random() % 10] : alphabet[random() % alphabet.size()];
+    SCOPED_TRACE(text);
+
+    Handle trimmed = MakeHandle(text);
+    TrimPunct(trimmed);
+    ASSERT_EQ(Bytes(trimmed), PlainWordLibrary::Trim(text));
+    DisposeHandle(trimmed);
+
+    std::string tokens = Encode(text);
+    ASSERT_EQ(tokens, plain.Encode(text));
+    // Stray records too: unknown numbers, big token values.
+    tokens += Record(UInt32(random() % 40), UInt16(random() % 200)) + Record(7, 0xFFF0);
+    ::testing::internal::CaptureStderr();
+    std::string decoded = Decode(tokens);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(decoded, plain.Decode(tokens));
   }
 }
 
