@@ -4,6 +4,7 @@
 // geometry, scrolling, handle byte ranges, string files, formatting).
 
 #include "SupportLib/DrawHelpers.h"
+#include "SupportLib/Formatting.h"
 #include "SupportLib/HandleBytes.h"
 #include "SupportLib/TextSearch.h"
 #include "SupportLib/WaitCursor.h"
