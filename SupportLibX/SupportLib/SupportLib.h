@@ -4,4 +4,8 @@
 // geometry, scrolling, handle byte ranges, string files, formatting).
 
 #include "SupportLib/DrawHelpers.h"
+#include "SupportLib/FramedBox.h"
+#include "SupportLib/Geometry.h"
+#include "SupportLib/ImageRegions.h"
+#include "SupportLib/Scrolling.h"
 #include "SupportLib/WindowControl.h"
