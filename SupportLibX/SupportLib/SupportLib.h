@@ -7,5 +7,8 @@
 #include "SupportLib/FramedBox.h"
 #include "SupportLib/Geometry.h"
 #include "SupportLib/ImageRegions.h"
+#include "SupportLib/LibraryStart.h"
 #include "SupportLib/Scrolling.h"
+#include "SupportLib/SystemQueries.h"
 #include "SupportLib/WindowControl.h"
+#include "SupportLib/WindowMenu.h"
