@@ -11,6 +11,7 @@
 #include "SupportLib/ImageRegions.h"
 #include "SupportLib/LibraryStart.h"
 #include "SupportLib/Scrolling.h"
+#include "SupportLib/StatusRecords.h"
 #include "SupportLib/SystemQueries.h"
 #include "SupportLib/TextSearch.h"
 #include "SupportLib/WaitCursor.h"
