@@ -12,6 +12,8 @@
 #include "SupportLib/LibraryStart.h"
 #include "SupportLib/Scrolling.h"
 #include "SupportLib/StatusRecords.h"
+#include "SupportLib/StringFileFormat.h"
+#include "SupportLib/StringFiles.h"
 #include "SupportLib/SystemQueries.h"
 #include "SupportLib/TextSearch.h"
 #include "SupportLib/WaitCursor.h"
