@@ -5,4 +5,7 @@
 // the record files.
 
 #include "SupportFiles/BundleFiles.h"
+#include "SupportFiles/FileTracker.h"
+#include "SupportFiles/Folders.h"
+#include "SupportFiles/TempFiles.h"
 #include "SupportFiles/TypedWrites.h"
