@@ -7,5 +7,6 @@
 #include "SupportFiles/BundleFiles.h"
 #include "SupportFiles/FileTracker.h"
 #include "SupportFiles/Folders.h"
+#include "SupportFiles/SearchInFile.h"
 #include "SupportFiles/TempFiles.h"
 #include "SupportFiles/TypedWrites.h"
