@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "SupportFiles/Folders.h"
 #include "toolbox/AEDataModel.h"
 #include "toolbox/Memory.h"
 
@@ -61,12 +62,6 @@ OSErr ReplyItemSpec(const NavReplyRecord& reply, FSSpec* spec) {
                              sizeof(FSSpec), &actualSize);
   if (result == noErr && actualSize != Size(sizeof(FSSpec))) return errAECoercionFail;
   return result;
-}
-
-bool IsFolder(const FSRef& ref) {
-  FSCatalogInfo info;
-  return FSGetCatalogInfo(&ref, kFSCatInfoNodeFlags, &info, nullptr, nullptr, nullptr) == noErr &&
-         (info.nodeFlags & kFSNodeIsDirectoryMask) != 0;
 }
 
 }  // namespace
@@ -221,7 +216,7 @@ FileTrackerPtr SimplePutFile(FileTrackerPtr theFile, ConstStr255Param /*prompt*/
     bool replacesFile = reply.replacing && created == dupFNErr;
     FSRef ref;
     if ((created == noErr || replacesFile) && FSpMakeFSRef(&chosen, &ref) == noErr &&
-        !(replacesFile && IsFolder(ref))) {
+        !(replacesFile && slibIsFolder(&ref))) {
       made = NewFileTrackerWith(&chosen, &ref);
       if (made && reply.replacing) made->flags |= kFileTrackerReplacing;
     }

@@ -8,20 +8,20 @@ namespace {
 
 const unsigned char kTallowickName[] = "\x09Tallowick";
 
-bool IsFolder(const FSRef& ref) {
-  FSCatalogInfo info;
-  return FSGetCatalogInfo(&ref, kFSCatInfoNodeFlags, &info, nullptr, nullptr, nullptr) == noErr &&
-         (info.nodeFlags & kFSNodeIsDirectoryMask) != 0;
-}
-
 // Hands back `ref` when it names a folder.
 OSErr GiveFolder(const FSRef& ref, FSRef* putItHere) {
-  if (!IsFolder(ref)) return dirNFErr;
+  if (!slibIsFolder(&ref)) return dirNFErr;
   *putItHere = ref;
   return noErr;
 }
 
 }  // namespace
+
+Boolean slibIsFolder(const FSRef* ref) {
+  FSCatalogInfo info;
+  return FSGetCatalogInfo(ref, kFSCatInfoNodeFlags, &info, nullptr, nullptr, nullptr) == noErr &&
+         (info.nodeFlags & kFSNodeIsDirectoryMask) != 0;
+}
 
 void GetPrefsFolder(SInt16* prefsVref, SInt32* prefsDirID) {
   SInt16 foundVRefNum = 0;

@@ -19,3 +19,6 @@ void GetPrefsFolder(SInt16* prefsVref, SInt32* prefsDirID);
 // is not a folder, paramErr for null, else the platform's errors; putItHere
 // is set only on success.
 OSErr GetTallowickFolder(FSRef* putItHere);
+
+// True when `ref` names an existing folder (library-internal).
+Boolean slibIsFolder(const FSRef* ref);

@@ -1,11 +1,11 @@
 #pragma once
 // The classic event record and the Apple event descriptor, as the window
 // framework's routine slots take them. The platform delivers events as
-// Carbon events (toolbox/CarbonEvents.h) and has no Apple Event Manager, so
-// these records exist only to keep the slots' published signatures; nothing
-// in the library fills them. Should the platform ever declare them, this
-// header gives way to its.
+// Carbon events (toolbox/CarbonEvents.h) and sends no Apple events, so these
+// records exist only to keep the slots' published signatures; nothing in the
+// library fills them. The descriptor is the platform's (toolbox/AEDataModel.h).
 
+#include "toolbox/AEDataModel.h"
 #include "toolbox/Types.h"
 
 // One event of the classic event queue.
@@ -16,12 +16,3 @@ struct EventRecord {
   Point where;       // the mouse in global coordinates
   UInt16 modifiers;  // modifier keys and button state
 };
-
-using DescType = OSType;
-
-// A typed block of data; an Apple event is one such descriptor.
-struct AEDesc {
-  DescType descriptorType;
-  Handle dataHandle;
-};
-using AppleEvent = AEDesc;

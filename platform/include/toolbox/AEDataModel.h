@@ -40,6 +40,7 @@ struct AEDesc {
   AEDataStorage dataHandle;
 };
 using AEDescList = AEDesc;
+using AppleEvent = AEDesc;
 using AEDescPtr = AEDesc*;
 
 enum : OSErr {

@@ -24,6 +24,7 @@
 // Left out: event queues for posting (PostEventToQueue), timers, hot keys,
 // Apple events, text input methods, tracking areas.
 
+#include "toolbox/AEDataModel.h"
 #include "toolbox/Types.h"
 
 // --- References ------------------------------------------------------------
@@ -98,10 +99,10 @@ struct HICommand {
 static_assert(sizeof(HICommand) == 8 + sizeof(MenuRef) + 2, "HICommand is packed to 2 bytes");
 
 // --- Status codes (besides eventNotHandledErr and eventParameterNotFoundErr
-// in toolbox/Types.h) ------------------------------------------------------
+// in toolbox/Types.h, and errAECoercionFail, a parameter that cannot be given
+// as the type asked for, in toolbox/AEDataModel.h) --------------------------
 
 enum : OSStatus {
-  errAECoercionFail = -1700,  // a parameter cannot be given as the type asked for
   eventLoopQuitErr = -9876,
 };
 
@@ -200,8 +201,8 @@ enum : EventParamName {
   kEventParamMenuRef = 'menu',
 };
 
+// typeWildCard and typeChar are in toolbox/AEDataModel.h.
 enum : EventParamType {
-  typeWildCard = '****',
   typeHICommand = 'hcmd',
   typeQDPoint = 'QDpt',
   typeQDRectangle = 'qdrt',
@@ -211,7 +212,6 @@ enum : EventParamType {
   typeSInt32 = 'long',
   typeUInt32 = 'magn',
   typeBoolean = 'bool',
-  typeChar = 'TEXT',
   typeUnicodeText = 'utxt',
   typeWindowRef = 'wind',
   typeControlRef = 'ctrl',
