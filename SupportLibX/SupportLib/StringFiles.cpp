@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "SupportFiles/BundleFiles.h"
 #include "SupportLib/Formatting.h"
 #include "toolbox/Files.h"
 
@@ -10,6 +11,7 @@ namespace {
 // The application's string table: loaded once at library start-up and read
 // only afterwards.
 struct StringTableState {
+  FileTrackerPtr pslibStringFile = nullptr;  // only while it loads
   CFStringRef* pslibTheStrings = nullptr;
   UInt32 count = 0;
 };
@@ -69,8 +71,47 @@ void slibForgetStringTable() {
   for (UInt32 n = 0; n < pStrings.count; ++n)
     if (pStrings.pslibTheStrings[n]) CFRelease(pStrings.pslibTheStrings[n]);
   std::free(pStrings.pslibTheStrings);
-  pStrings = {};
+  pStrings.pslibTheStrings = nullptr;
+  pStrings.count = 0;
 }
+
+OSStatus slibOpenStringFile() {
+  static const UInt8 kName[] = "\x0EIndexedStrings";
+  FileTrackerPtr file = NewClearFileTracker();
+  if (!file) return memFullErr;
+  pStrings.pslibStringFile = file;
+  OSStatus status = GetAppResourceFileFSSpec(kName, file->fsSpec, file->fsRef);
+  if (status == noErr) {
+    file->fsSpecIsValid = file->fsRefIsValid = file->openDataFork = true;
+    status = OpenFile(file);
+    if (status == noErr) status = slibIndexAndOffsetStrings();
+    CloseFile(file);
+  }
+  DisposeFileTracker(file);
+  pStrings.pslibStringFile = nullptr;
+  return status;
+}
+
+OSStatus slibIndexAndOffsetStrings() {
+  const FileTrackerPtr file = pStrings.pslibStringFile;
+  if (!file || file->dataForkRef == 0) return kBadStringFileErr;
+  return slibLoadStringTable(file->dataForkRef, file->dataForkLen);
+}
+
+CFStringRef* IndexStringFromAnyFile(FileTrackerPtr theFile) {
+  if (!theFile || theFile->dataForkRef == 0) return nullptr;
+  CFStringRef* table = nullptr;
+  UInt32 count = 0;
+  return slibIndexForkStrings(theFile->dataForkRef, theFile->dataForkLen, &table, &count) == noErr
+             ? table
+             : nullptr;
+}
+
+CFStringRef* MakeStringRefLibFromFile(FileTrackerPtr) {
+  return nullptr;
+}
+
+void SLibAddToRecentMenu(FileTrackerPtr) {}
 
 OSStatus slibLoadStringTable(SInt16 forkRef, SInt64 forkLength) {
   slibForgetStringTable();

@@ -4,8 +4,29 @@
 // once from "IndexedStrings" among its bundle's resources, and tables of any
 // other such file that the caller owns.
 
+#include "SupportFiles/FileTracker.h"
 #include "SupportLib/StringFileFormat.h"
 #include "toolbox/CoreFoundation.h"
+
+// Loads the application's table from "IndexedStrings" among the bundle's
+// resources, through a tracker of its own (pslibStringFile while it loads).
+// The lookup's or the opening's error, or slibIndexAndOffsetStrings'.
+OSStatus slibOpenStringFile();
+
+// Loads the application's table from the open data fork of the tracker
+// pslibStringFile: 0, kBadStringFileErr (also when no file is open), or
+// kNoStringsErr (no strings, or no memory).
+OSStatus slibIndexAndOffsetStrings();
+
+// A new calloc'd table of the strings of theFile's open data fork (as
+// OpenFile leaves dataForkRef and dataForkLen); the caller frees it and
+// releases the strings, and the number of entries is not given back. Null
+// on any failure; a file without strings gives an empty table.
+CFStringRef* IndexStringFromAnyFile(FileTrackerPtr theFile);
+
+// Placeholders: none, and nothing.
+CFStringRef* MakeStringRefLibFromFile(FileTrackerPtr theFT);
+void SLibAddToRecentMenu(FileTrackerPtr theFT);
 
 // Reads the string file whole from the open fork `forkRef` of `forkLength`
 // bytes into a new calloc'd table (never null on success, even when empty;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "SupportLib/StringFiles.h"
 #include "support/TempFolder.h"
+#include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/Files.h"
 #include "toolbox/Text.h"
 
@@ -118,6 +120,61 @@ TEST_F(StringFiles, TheApplicationTableAnswersByNumber) {
   fork = Open(file);
   EXPECT_EQ(slibLoadStringTable(fork, SInt64(file.size()) + 10), kBadStringFileErr);
   FSCloseFork(fork);
+}
+
+TEST_F(StringFiles, AnyOpenFileThroughItsTracker) {
+  std::string file;
+  slibMakeStringFile({"One", "Two"}, &file);
+  ASSERT_TRUE(mFolder.MakeFile("any", file));
+  ASSERT_TRUE(mFolder.MakeFile("none", "TWIS"));
+  ASSERT_TRUE(mFolder.MakeFile("bad", "TWIS<001x\r<"));
+  auto tracker = [&](const char* name) {
+    FSRef ref;
+    FSPathMakeRef(reinterpret_cast<const UInt8*>((mFolder / name).c_str()), &ref, nullptr);
+    return NewFileTrackerWith(nullptr, &ref);
+  };
+  FileTrackerPtr any = tracker("any");
+  EXPECT_EQ(IndexStringFromAnyFile(any), nullptr);  // not open
+  ASSERT_EQ(OpenDataFork(any), noErr);
+  CFStringRef* table = IndexStringFromAnyFile(any);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Utf8(table[0]), "One");
+  EXPECT_EQ(Utf8(table[1]), "Two");
+  CFRelease(table[0]);
+  CFRelease(table[1]);
+  std::free(table);
+  EXPECT_EQ(MakeStringRefLibFromFile(any), nullptr);
+  SLibAddToRecentMenu(any);
+  CloseFile(any);
+  DisposeFileTracker(any);
+
+  FileTrackerPtr none = tracker("none");
+  OpenDataFork(none);
+  table = IndexStringFromAnyFile(none);
+  EXPECT_NE(table, nullptr);  // an empty table
+  std::free(table);
+  CloseFile(none);
+  DisposeFileTracker(none);
+
+  FileTrackerPtr bad = tracker("bad");
+  OpenDataFork(bad);
+  EXPECT_EQ(IndexStringFromAnyFile(bad), nullptr);
+  CloseFile(bad);
+  DisposeFileTracker(bad);
+}
+
+TEST_F(StringFiles, TheApplicationsOwnFileFromItsBundle) {
+  EXPECT_EQ(slibIndexAndOffsetStrings(), kBadStringFileErr);  // no file open
+  const char* build = std::getenv("QB_BINARY_DIR");
+  std::filesystem::path program =
+      std::filesystem::path(build ? build : ".") / "Quillby.app/Contents/MacOS/Quillby";
+  if (!std::filesystem::exists(program.parent_path().parent_path() / "Resources/IndexedStrings"))
+    GTEST_SKIP() << "the bundle is not built";
+  CFBundleTestingSetMainExecutable(program.string());
+  EXPECT_EQ(slibOpenStringFile(), noErr);
+  CFBundleTestingSetMainExecutable("");
+  EXPECT_EQ(Utf8(GetNumberedCFString(1)), "Quillby");
+  EXPECT_EQ(Utf8(GetNumberedCFString(2)), "Pick a color");
 }
 
 TEST_F(StringFiles, StringsFromLengthPrefixedStrings) {
