@@ -125,7 +125,7 @@ std::size_t HashWord(const UInt8* word) {
     hash ^= hash >> 32;
   }
   UInt64 tail = 0;
-  std::memcpy(&tail, word + i, length + 1 - i);
+  for (unsigned shift = 0; i <= length; ++i, shift += 8) tail |= UInt64(word[i]) << shift;
   hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
@@ -402,9 +402,8 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
     } else {
       // A word of none or one byte keeps the byte at its start: for an
       // empty word, the mark itself.
-      UInt8 bytes[4] = {};
-      std::memcpy(bytes, text + start, length < 1 ? 1 : length);
-      offset = ReadBig32(bytes);
+      offset = UInt32(text[start]) << 24;
+      for (std::size_t k = 1; k < length; ++k) offset |= UInt32(text[start + k]) << (24 - 8 * k);
     }
     *record++ = slMakeToken(offset, static_cast<UInt16>(kind + MarkCode(mark)));
   };
