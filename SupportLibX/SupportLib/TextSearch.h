@@ -25,8 +25,8 @@
 // of the pattern cannot be allocated, or when nothing matches. A match is
 // reported only when the whole pattern lies inside the searched text.
 //
-// The scan runs on vector instructions (AVX2 or SSE2, chosen when first
-// used): every position whose first and last bytes agree with the
+// The scan runs on vector instructions (AVX2 or SSE2, chosen once as the
+// program starts): every position whose first and last bytes agree with the
 // pattern's is checked in full, so results are exactly those of a plain
 // byte-by-byte scan.
 
