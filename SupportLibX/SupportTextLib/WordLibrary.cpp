@@ -103,9 +103,14 @@ struct Dictionary {
   // the word's place lies outside the handles.
   const UInt8* Word(UInt32 number) const {
     if (number >= count) return nullptr;
-    const std::size_t at = ReadBig32(offsets + std::size_t(number) * 4);
-    if (at >= wordsSize || words[at] >= wordsSize - at) return nullptr;
-    return words + at;
+    return At(ReadBig32(offsets + std::size_t(number) * 4));
+  }
+
+  // The word whose length byte lies at `position`, or null when it does
+  // not lie wholly inside the words handle.
+  const UInt8* At(std::size_t position) const {
+    if (position >= wordsSize || words[position] >= wordsSize - position) return nullptr;
+    return words + position;
   }
 };
 
@@ -135,9 +140,15 @@ std::size_t HashWord(const UInt8* word) {
 // index covers words 0 .. indexedWords-1 of the handles it was made for and
 // is brought up to date before every lookup.
 struct TextLibState {
+  // A word's number and the place of its length byte in gTextLib.
+  struct Slot {
+    UInt32 number = kNoWord;
+    UInt32 position = 0;
+  };
+
   Handle gTextLib = nullptr;
   Handle gTextOffsets = nullptr;
-  std::vector<UInt32> slots;
+  std::vector<Slot> slots;
   UInt32 indexedWords = 0;
   UInt32 indexedEntries = 0;
   Handle indexedLib = nullptr;
@@ -162,20 +173,22 @@ struct TextLibState {
   }
 
   // The slot holding `word`, or the empty slot where it would go.
-  std::size_t Probe(const Dictionary& d, const UInt8* word) const {
+  std::size_t Probe(const Dictionary& d, const UInt8* word, std::size_t hash) const {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t at = HashWord(word) & mask;; at = (at + 1) & mask) {
-      if (slots[at] == kNoWord) return at;
-      const UInt8* stored = d.Word(slots[at]);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots[at];
+      if (slot.number == kNoWord) return at;
+      const UInt8* stored = d.At(slot.position);
       if (stored && SameWord(stored, word)) return at;
     }
   }
 
   void Grow(const Dictionary& d) {
-    std::vector<UInt32> old(slots.size() < 64 ? 128 : slots.size() * 2, kNoWord);
+    std::vector<Slot> old(slots.size() < 64 ? 128 : slots.size() * 2);
     old.swap(slots);
-    for (UInt32 number : old)
-      if (number != kNoWord) slots[Probe(d, d.Word(number))] = number;
+    for (const Slot& slot : old)
+      if (const UInt8* word = slot.number == kNoWord ? nullptr : d.At(slot.position))
+        slots[Probe(d, word, HashWord(word))] = slot;
   }
 
   // Indexes the words added since the last lookup (all of them after the
@@ -191,9 +204,9 @@ struct TextLibState {
         const UInt8* word = d.Word(indexedWords);
         if (!word) continue;
         if ((indexedEntries + 1) * 2 > slots.size()) Grow(d);
-        std::size_t at = Probe(d, word);
-        if (slots[at] == kNoWord) {
-          slots[at] = indexedWords;
+        Slot& slot = slots[Probe(d, word, HashWord(word))];
+        if (slot.number == kNoWord) {
+          slot = {indexedWords, static_cast<UInt32>(word - d.words)};
           ++indexedEntries;
         }
       }
@@ -207,7 +220,7 @@ struct TextLibState {
   UInt32 Find(const UInt8* word) {
     Dictionary d = View();
     if (d.count == 0) return kNoWord;
-    if (Sync(d)) return slots.empty() ? kNoWord : slots[Probe(d, word)];
+    if (Sync(d)) return slots.empty() ? kNoWord : slots[Probe(d, word, HashWord(word))].number;
     for (UInt32 n = 0; n < d.count; ++n) {
       const UInt8* stored = d.Word(n);
       if (stored && QuickMatch(stored, word)) return n;

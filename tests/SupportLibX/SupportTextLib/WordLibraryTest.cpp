@@ -258,6 +258,16 @@ TEST_F(WordLibrary, InstalledDictionariesAreChecked) {
   Str fresh("");
   EXPECT_EQ(RetreiveAWord(3, fresh.bytes), 12u);
   EXPECT_EQ(fresh.Text(), "FRESH");
+
+  // Words cut off by a words handle shrunk in place are out of range too,
+  // for the index as for the scan; more words can still be added.
+  Handle words, offsets;
+  GetTextLib(&words, &offsets);
+  SetHandleSize(words, 8);
+  EXPECT_EQ(FindAWordInLib(Str("FRESH").bytes), kNoWord);
+  EXPECT_EQ(FindAWordInLib(Str("APPLE").bytes), 0u);
+  for (int n = 0; n < 200; ++n) Add("word" + std::to_string(n));
+  EXPECT_EQ(FindAWordInLib(Str("WORD199").bytes), 203u);
 }
 
 TEST_F(WordLibrary, OffsetsAreFoundAgainFromTheWords) {
