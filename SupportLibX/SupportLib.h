@@ -6,3 +6,4 @@
 #include "SupportFiles/SupportFiles.h"
 #include "SupportLibAsminC/SupportLibAsminC.h"
 #include "SupportLib/SupportLib.h"
+#include "SupportTextLib/SupportTextLib.h"

@@ -11,5 +11,6 @@
 #include "SupportFiles/KeyedEntryFile.h"
 #include "SupportFiles/MappedRecordFile.h"
 #include "SupportFiles/MappedRecordQueries.h"
+#include "SupportFiles/SearchInFile.h"
 #include "SupportFiles/TempFiles.h"
 #include "SupportFiles/TypedWrites.h"
