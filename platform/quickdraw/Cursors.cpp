@@ -1,8 +1,11 @@
 // The current cursor, kept by value for the host layer to show.
 
+#include <bit>
 #include <cstring>
 
+#include "toolbox/Memory.h"
 #include "toolbox/QDCursors.h"
+#include "toolbox/Resources.h"
 
 namespace {
 
@@ -26,6 +29,14 @@ struct CursorState {
 CursorState& State() {
   static CursorState state;
   return state;
+}
+
+// A cursor resource is 34 big-endian 16-bit words: data, mask, hot spot.
+void CursorWordsToHost(void* data, Size size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    auto* bytes = static_cast<UInt8*>(data);
+    for (Size i = 0; i + 1 < size; i += 2) std::swap(bytes[i], bytes[i + 1]);
+  }
 }
 
 void Changed() {
@@ -68,9 +79,10 @@ Cursor* GetQDGlobalsArrow(Cursor* arrow) {
   return arrow;
 }
 
-CursHandle GetCursor(short) {
-  // FIXME: load 'CURS' resources once the Resource Manager exists.
-  return nullptr;
+CursHandle GetCursor(short cursorID) {
+  Handle cursor = GetResourceInHostOrder('CURS', cursorID, CursorWordsToHost);
+  if (!cursor || GetHandleSize(cursor) < Size(sizeof(Cursor))) return nullptr;
+  return reinterpret_cast<CursHandle>(cursor);
 }
 
 const Cursor* QDCurrentCursor() {
