@@ -1,7 +1,13 @@
 // Alerts: a dialog made from an alert template, centred on the main screen,
 // run modally and closed again.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 #include "dialogs/DialogInternals.h"
+#include "toolbox/Memory.h"
 #include "toolbox/QDOffscreen.h"
+#include "toolbox/Resources.h"
 
 namespace dialogs {
 
@@ -36,3 +42,58 @@ DialogItemIndex RunAlert(const AlertTemplate& alert, const std::vector<ItemTempl
 }
 
 }  // namespace dialogs
+
+namespace {
+
+// The decoded items of 'DITL' `itemsID`, or nothing.
+std::optional<std::vector<dialogs::ItemTemplate>> LoadItems(SInt16 itemsID) {
+  Handle list = GetResource('DITL', itemsID);
+  if (!list || !*list) return std::nullopt;
+  return dialogs::ParseItemList(reinterpret_cast<const UInt8*>(*list), size_t(GetHandleSize(list)));
+}
+
+DialogItemIndex AlertWithIcon(SInt16 alertID, SInt16 iconID) {
+  Handle alert = GetResource('ALRT', alertID);
+  if (!alert || !*alert) return -1;
+  auto parsed = dialogs::ParseAlertTemplate(reinterpret_cast<const UInt8*>(*alert),
+                                            size_t(GetHandleSize(alert)));
+  if (!parsed) return -1;
+  auto items = LoadItems(parsed->itemsID);
+  if (!items) return -1;
+  return dialogs::RunAlert(*parsed, *items, iconID);
+}
+
+}  // namespace
+
+DialogRef GetNewDialog(SInt16 dialogID, void*, WindowRef) {
+  Handle resource = GetResource('DLOG', dialogID);
+  if (!resource || !*resource) return nullptr;
+  auto parsed = dialogs::ParseDialogTemplate(reinterpret_cast<const UInt8*>(*resource),
+                                             size_t(GetHandleSize(resource)));
+  if (!parsed) return nullptr;
+  auto items = LoadItems(parsed->itemsID);
+  if (!items) return nullptr;
+  Str255 title;
+  title[0] = UInt8(std::min<size_t>(parsed->title.size(), 255));
+  std::memcpy(title + 1, parsed->title.data(), title[0]);
+  DialogRef dialog = dialogs::MakeDialog(parsed->bounds, title, parsed->visible, parsed->procID,
+                                         parsed->goAway, parsed->refCon, *items);
+  if (dialog && parsed->visible) SelectWindow(dialog->window);
+  return dialog;
+}
+
+DialogItemIndex Alert(SInt16 alertID, ModalFilterUPP) {
+  return AlertWithIcon(alertID, -1);
+}
+
+DialogItemIndex StopAlert(SInt16 alertID, ModalFilterUPP) {
+  return AlertWithIcon(alertID, kStopIcon);
+}
+
+DialogItemIndex NoteAlert(SInt16 alertID, ModalFilterUPP) {
+  return AlertWithIcon(alertID, kNoteIcon);
+}
+
+DialogItemIndex CautionAlert(SInt16 alertID, ModalFilterUPP) {
+  return AlertWithIcon(alertID, kCautionIcon);
+}

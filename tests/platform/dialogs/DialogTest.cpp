@@ -9,6 +9,7 @@
 #include "platform/windows/WindowTestSupport.h"
 #include "toolbox/Dialogs.h"
 #include "toolbox/Memory.h"
+#include "toolbox/ResourcesTesting.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ class DialogTest : public WindowTest {
   void TearDown() override {
     while (!dialogs::State().dialogs.empty()) DisposeDialog(dialogs::State().dialogs.back());
     dialogs::ResetDialogState();
+    ResTestingReset();  // alert icons come from the system file
     WindowTest::TearDown();
   }
 
