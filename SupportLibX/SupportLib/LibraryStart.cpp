@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "toolbox/Memory.h"
+#include "toolbox/Resources.h"
 
 Pattern gBlackPat = {};
 Pattern gGrayPat = {};
@@ -55,4 +56,25 @@ Boolean IsEditKey(char theKey) {
   for (unsigned char key : pEditKeys)
     if (static_cast<unsigned char>(theKey) == key) return true;
   return false;
+}
+
+PixPatHandle GetIndPPat(SInt16 resID, SInt16 index) {
+  Handle list = GetResource('ppat', resID);
+  if (!list || !*list) return nullptr;
+  HLock(list);
+  if (GetHandleSize(list) < 2) return nullptr;
+  const auto* bytes = reinterpret_cast<const UInt8*>(*list);
+  const SInt16 count = SInt16(UInt16(bytes[0] << 8 | bytes[1]));
+  return count >= index ? NewPixPat() : nullptr;
+}
+
+ControlHandle SnatchHandle(DialogRef thebox, SInt16 theGetMenuItem) {
+  DialogItemType kind = 0;
+  Handle item = nullptr;
+  Rect box;
+  GetDialogItem(thebox, theGetMenuItem, &kind, &item, &box);
+  // Only control and text items carry a control; a user item's handle is
+  // its drawing procedure.
+  if ((kind & ~itemDisable) == userItem) return nullptr;
+  return reinterpret_cast<ControlHandle>(item);
 }

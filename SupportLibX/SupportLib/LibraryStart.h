@@ -3,6 +3,9 @@
 // the two library-wide pen patterns, sized memory records, zero-filling a
 // block, and the table of editing keys.
 
+#include "toolbox/Controls.h"
+#include "toolbox/Dialogs.h"
+#include "toolbox/QDPixPats.h"
 #include "toolbox/QuickDraw.h"
 
 // Library-wide pen patterns: all zero until InitPenPatterns, then solid
@@ -22,6 +25,15 @@ void InitPenPatterns();
 
 // Makes the current port's pen pattern solid black.
 void SetBlackPenPat();
+
+// A new blank pixel pattern when 'ppat' `resID` exists and its leading
+// count (a big-endian 16-bit number) is at least `index`; none otherwise,
+// or when the resource is too short to hold the count. The resource is
+// left pinned.
+PixPatHandle GetIndPPat(SInt16 resID, SInt16 index);
+
+// The control of dialog item `theGetMenuItem` (null when the item has none).
+ControlHandle SnatchHandle(DialogRef thebox, SInt16 theGetMenuItem);
 
 // A new record and a block of inSize bytes from the general heap; null when
 // either cannot be had (or inSize is negative). Free it with myfree.
