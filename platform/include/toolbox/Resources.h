@@ -49,8 +49,7 @@ enum : SInt16 {
   resChanged = 2,
 };
 
-// File permissions for opening.
-enum : SInt8 { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3 };
+// File permissions for opening: fsCurPerm ... fsRdWrPerm of the File Manager.
 
 enum : ResFileRefNum { kResFileNotOpened = -1, kSystemResFile = 0, kSystemResFileRefNum = 2 };
 
