@@ -102,7 +102,8 @@ void PlotCIcon(const Rect* theRect, CIconHandle theIcon) {
 }
 
 Handle GetIcon(short iconID) {
-  return GetResource('ICON', iconID);
+  Handle icon = GetResource('ICON', iconID);
+  return icon && GetHandleSize(icon) >= 128 ? icon : nullptr;
 }
 
 CIconHandle GetCIcon(short iconID) {

@@ -37,8 +37,9 @@ void PlotIcon(const Rect* theRect, Handle theIcon);
 void PlotCIcon(const Rect* theRect, CIconHandle theIcon);
 
 // The one-bit icon resource `iconID` ('ICON') along the resource chain, or
-// null; the same handle each time, owned by the Resource Manager. The system
-// file holds stopIcon 0, noteIcon 1 and cautionIcon 2.
+// null when there is none or it is shorter than 128 bytes; the same handle
+// each time, owned by the Resource Manager. The system file holds stopIcon 0,
+// noteIcon 1 and cautionIcon 2.
 Handle GetIcon(short iconID);
 // The colour icon resource `iconID` ('cicn') as a new CIcon the caller
 // disposes of with DisposeCIcon; null when absent, malformed (1, 2, 4 or
