@@ -46,3 +46,9 @@ void slibFrameBoxRect(const Rect* box, ConstStr255Param theWords) {
   line(SInt16(end.h + 4), t, r, t);  // top edge, right of the title
   GreyStrip(t, SInt16(end.h + 1), SInt16(t + 1), r);
 }
+
+void FrameBox(DialogRef rDial, SInt16 dinum, ConstStr255Param theWords) {
+  Rect box;
+  GetDialogItem(rDial, dinum, nullptr, nullptr, &box);
+  slibFrameBoxRect(&box, theWords);
+}

@@ -11,8 +11,12 @@
 // drawn with the entry pen; the routine leaves a solid black pattern and
 // mode srcCopy (0). Nothing is erased first.
 
+#include "toolbox/Dialogs.h"
 #include "toolbox/QuickDraw.h"
 
 // The frame around `box` with `theWords` (length-prefixed; null or empty for
 // none) as its title.
 void slibFrameBoxRect(const Rect* box, ConstStr255Param theWords);
+
+// The frame around item `dinum` of the dialog, drawn in the current port.
+void FrameBox(DialogRef rDial, SInt16 dinum, ConstStr255Param theWords);

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "toolbox/Memory.h"
 #include "toolbox/QDOffscreen.h"
+#include "toolbox/Resources.h"
 
 namespace {
 
@@ -91,6 +93,18 @@ bool slibRectFromList(const UInt8* bytes, size_t size, SInt16 number, Rect* back
   if (offset + 8 > size) return false;
   *back = Rect{read16(offset), read16(offset + 2), read16(offset + 4), read16(offset + 6)};
   return true;
+}
+
+void GetIndRect(Rect* back, SInt16 ID, SInt16 number) {
+  *back = Rect{0, 0, 0, 0};
+  Handle list = GetResource('RCT#', ID);
+  if (!list || !*list) return;
+  const SInt8 state = HGetState(list);
+  HLock(list);
+  slibRectFromList(reinterpret_cast<const UInt8*>(*list), size_t(GetHandleSize(list)), number,
+                   back);
+  HSetState(list, state);
+  ReleaseResource(list);
 }
 
 void PlotPoint(Point thePoint) {

@@ -38,6 +38,11 @@ void NormalizeRect(const Rect* base, Rect* norm);
 // Moves the rectangle so that its top-left corner is (0, 0).
 void RectToZeroZero(Rect* theRect);
 
+// Rectangle `number` (from 1) of the 'RCT#' resource `ID`; (0, 0, 0, 0)
+// when the resource is missing, `number` is out of 1..count, or the resource
+// is too short for the rectangle its count promises.
+void GetIndRect(Rect* back, SInt16 ID, SInt16 number);
+
 // Rectangle `number` of an 'RCT#' list held in `size` bytes at `bytes`, as
 // GetIndRect reads it: false (and `back` zeroed) when the list does not
 // hold it.

@@ -3,6 +3,7 @@
 // registry and the drawing helpers (and, as they are added, regions, icons,
 // geometry, scrolling, handle byte ranges, string files, formatting).
 
+#include "SupportLib/DialogShortcuts.h"
 #include "SupportLib/DrawHelpers.h"
 #include "SupportLib/Formatting.h"
 #include "SupportLib/FramedBox.h"
@@ -10,6 +11,8 @@
 #include "SupportLib/HandleBytes.h"
 #include "SupportLib/ImageRegions.h"
 #include "SupportLib/LibraryStart.h"
+#include "SupportLib/MyIcon.h"
+#include "SupportLib/ResourceShortcuts.h"
 #include "SupportLib/Scrolling.h"
 #include "SupportLib/StatusRecords.h"
 #include "SupportLib/StringFileFormat.h"

@@ -5,9 +5,7 @@
 // SetCursor copies the record, so the caller's may go away. The arrow is the
 // cursor at start and after InitCursor. Hiding nests: each HideCursor needs a
 // ShowCursor. Left out: colour cursors (CCrsr), animated cursors, theme
-// cursors, ObscureCursor's hiding until the mouse moves (it is ignored),
-// GetCursor from resources (FIXME: null until the Resource Manager can load
-// 'CURS').
+// cursors, ObscureCursor's hiding until the mouse moves (it is ignored).
 
 #include "toolbox/Types.h"
 
@@ -24,6 +22,8 @@ struct Cursor {
 using CursPtr = Cursor*;
 using CursHandle = Cursor**;
 
+enum : short { iBeamCursor = 1, crossCursor = 2, plusCursor = 3, watchCursor = 4 };
+
 // Makes a copy of *crsr the current cursor; null does nothing.
 void SetCursor(const Cursor* crsr);
 // Makes the arrow current and the cursor visible (the hiding count 0).
@@ -33,7 +33,10 @@ void ShowCursor();  // never shows more than visible
 void ObscureCursor();
 // Copies the standard arrow into *arrow and returns arrow.
 Cursor* GetQDGlobalsArrow(Cursor* arrow);
-// The cursor resource `cursorID` ('CURS'), or null.
+// The 'CURS' resource `cursorID` along the resource chain as a Cursor record
+// (a handle the toolbox keeps for the process: do not dispose of it), or
+// null when there is no such resource or it is shorter than 68 bytes. The
+// system file holds iBeamCursor 1, crossCursor 2, plusCursor 3, watchCursor 4.
 CursHandle GetCursor(short cursorID);
 
 // --- For the host layer --------------------------------------------------------
