@@ -22,17 +22,17 @@ set(qb_deb_version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 
 set(CPACK_DEBIAN_QUILLBY_PACKAGE_NAME quillby)
 set(CPACK_DEBIAN_QUILLBY_PACKAGE_SECTION graphics)
-set(CPACK_COMPONENT_QUILLBY_DESCRIPTION
-    "Colouring toy\nA window shows a line drawing of a person and a palette of nine colours;\npick a colour and drag on the picture to paint.")
+set(CPACK_DEBIAN_QUILLBY_DESCRIPTION
+    "colouring toy on a line drawing of a person\nA window shows a line drawing of a person and a palette of nine colours;\npick a colour and drag on the picture to paint.")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libsupportlib)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
-set(CPACK_COMPONENT_LIB_DESCRIPTION
+set(CPACK_DEBIAN_LIB_DESCRIPTION
     "SupportLib and the toolbox it runs on (shared libraries)\nWindows, drawing, files, record files and text on a classic desktop toolbox.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libsupportlib-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_COMPONENT_DEV_DESCRIPTION
+set(CPACK_DEBIAN_DEV_DESCRIPTION
     "SupportLib and its toolbox (development files)\nHeaders, the CMake package SupportLib, the pkg-config file supportlib and\nthe command-line tools.")
 if(QB_SHARED_LIBS)
   set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libsupportlib (= ${qb_deb_version})")
