@@ -58,6 +58,9 @@ target_include_directories(libsupportlib_toolbox INTERFACE
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/platform/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/supportlib>)
 target_link_libraries(libsupportlib_toolbox PRIVATE ${qb_third_party})
+# Four-character codes ('wind') are multi-character constants throughout the
+# toolbox's headers and the programs that use them.
+target_compile_options(libsupportlib_toolbox INTERFACE -Wno-multichar)
 
 qb_add_installed_library(libsupportlib supportlib $<TARGET_OBJECTS:supportlib_objects>)
 set_target_properties(libsupportlib PROPERTIES EXPORT_NAME SupportLib

@@ -4,6 +4,7 @@
 #   libsupportlib-dev   headers, CMake package, pkg-config file and the
 #                       command-line tools (install rules without a component)
 # Their dependencies on Debian's libraries are worked out by dpkg-shlibdeps.
+# Each description's first line is its package's summary.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME supportlib)
@@ -11,7 +12,6 @@ set(CPACK_PACKAGE_VENDOR "Tallowick")
 set(CPACK_PACKAGE_CONTACT "Tallowick <quillby@tallowick.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${QB_SITE_URL})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -23,7 +23,7 @@ set(qb_deb_version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_QUILLBY_PACKAGE_NAME quillby)
 set(CPACK_DEBIAN_QUILLBY_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_QUILLBY_DESCRIPTION
-    "colouring toy on a line drawing of a person\nA window shows a line drawing of a person and a palette of nine colours;\npick a colour and drag on the picture to paint.")
+    "Colouring toy on a line drawing of a person\nA window shows a line drawing of a person and a palette of nine colours;\npick a colour and drag on the picture to paint.")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libsupportlib)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)

@@ -101,6 +101,7 @@ TEST_F(InstalledLibrary, ExampleBuildsWithFindPackageAloneAndRuns) {
   ASSERT_EQ(configured.status, 0) << configured.output;
   const CommandResult built = RunCommand("cmake --build " + Quoted(build));
   ASSERT_EQ(built.status, 0) << built.output;
+  EXPECT_EQ(built.output.find("warning:"), std::string::npos) << built.output;
 
   // No display: the window is drawn and read back without being shown.
   const std::string home = mTemp / "home";
@@ -131,6 +132,7 @@ TEST_F(InstalledLibrary, PkgConfigBuildsAOneFileProgramOnEveryPublicHeader) {
   }
   const CommandResult ran = BuildAndRunWithPkgConfig(source, mPcFolder, mLibFolder, mTemp.Path());
   EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output.find("warning:"), std::string::npos) << ran.output;
 }
 
 }  // namespace

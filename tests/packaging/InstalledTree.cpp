@@ -71,5 +71,7 @@ CommandResult BuildAndRunWithPkgConfig(const std::string& source, const std::str
   CommandResult built = RunCommand(Quoted(CacheValue("CMAKE_CXX_COMPILER")) + " -std=c++20 " +
                                    Quoted(source) + " -o " + Quoted(program) + " " + flags);
   if (built.status != 0) return built;
-  return RunCommand("LD_LIBRARY_PATH=" + Quoted(libFolder) + " " + Quoted(program));
+  CommandResult ran = RunCommand("LD_LIBRARY_PATH=" + Quoted(libFolder) + " " + Quoted(program));
+  ran.output = built.output + ran.output;
+  return ran;
 }

@@ -31,6 +31,7 @@ std::string PkgConfigFolder(const std::string& root);
 
 // Compiles `source` (a one-file C++ program) with the flags pkg-config gives
 // for supportlib from `pcFolder` only, runs it with the libraries of `libFolder`
-// and returns how both went; the output is the compiler's when it failed.
+// and returns how both went: the program's status (the compiler's when it
+// failed) and the compiler's output followed by the program's.
 CommandResult BuildAndRunWithPkgConfig(const std::string& source, const std::string& pcFolder,
                                        const std::string& libFolder, const std::string& scratch);

@@ -1,8 +1,10 @@
 // The Debian packages CPack makes from the build: three of them, each with
-// its files and the dependencies it needs, and together enough to build a
-// program on SupportLib in a root that holds nothing else of ours.
+// its files and the dependencies it needs, installing cleanly, and together
+// enough to build a program on SupportLib in a root that holds nothing else
+// of ours.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,8 @@ TEST(Packages, ThreeDebianPackagesWithTheirFilesDependenciesAndAWorkingLibrary) 
   ASSERT_EQ(made.status, 0) << made.output;
 
   const std::string version = CacheValue("CMAKE_PROJECT_VERSION") + "-1";
-  const std::string arch = RunCommand("dpkg --print-architecture").output.substr(0, 5);
+  std::string arch = RunCommand("dpkg --print-architecture").output;
+  arch.erase(arch.find_last_not_of('\n') + 1);
   struct Expected {
     std::string package;
     std::vector<std::string> dependsOn;  // parts of the Depends field
@@ -60,6 +63,7 @@ TEST(Packages, ThreeDebianPackagesWithTheirFilesDependenciesAndAWorkingLibrary) 
   };
 
   const std::string root = temp / "root";
+  std::string debs;
   for (const Expected& expected : table) {
     SCOPED_TRACE(expected.package);
     const std::string deb = out + "/" + expected.package + "_" + version + "_" + arch + ".deb";
@@ -80,10 +84,32 @@ TEST(Packages, ThreeDebianPackagesWithTheirFilesDependenciesAndAWorkingLibrary) 
     for (const std::string& path : expected.lacks)
       EXPECT_EQ(contents.find(path), std::string::npos) << path;
 
-    ASSERT_EQ(RunCommand("dpkg-deb -x " + Quoted(deb) + " " + Quoted(root)).status, 0);
+    debs += " " + Quoted(deb);
   }
 
-  // The three unpacked into an empty root are enough to build on.
+  // Installed into an empty root by dpkg where the machine lets us (the
+  // system's libraries are not in that root, so their dependencies are
+  // waived), else unpacked there.
+  if (geteuid() == 0) {
+    fs::create_directories(root + "/var/lib/dpkg/info");
+    fs::create_directories(root + "/var/lib/dpkg/updates");
+    std::ofstream(root + "/var/lib/dpkg/status");
+    const CommandResult installed =
+        RunCommand("dpkg --root=" + Quoted(root) + " --log=/dev/null --force-depends " +
+                   "--force-script-chrootless -i" + debs);
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    const CommandResult listed = RunCommand("dpkg --root=" + Quoted(root) + " -l");
+    for (const Expected& expected : table)
+      EXPECT_NE(listed.output.find("ii  " + expected.package + " "), std::string::npos)
+          << listed.output;
+  } else {
+    for (const Expected& expected : table) {
+      const std::string deb = out + "/" + expected.package + "_" + version + "_" + arch + ".deb";
+      ASSERT_EQ(RunCommand("dpkg-deb -x " + Quoted(deb) + " " + Quoted(root)).status, 0);
+    }
+  }
+
+  // The three alone are enough to build on.
   const std::string pcFolder = PkgConfigFolder(root);
   ASSERT_FALSE(pcFolder.empty());
   const std::string source = temp / "one-file.cpp";
