@@ -16,12 +16,6 @@
 #
 #   awk -f header-filter.awk path/to/Header.h
 
-function trim(s) {
-  sub(/^[ \t]+/, "", s)
-  sub(/[ \t]+$/, "", s)
-  return s
-}
-
 # The group and its title and parent for the file at `path`.
 function classify(path,    parts, n, stem) {
   n = split(path, parts, "/")
@@ -79,8 +73,9 @@ END {
     if (index(title, ". ") > 0) title = stem
   }
 
-  # Comment blocks followed by two or more plain declarations open a member
-  # group on their first line and close it on the last declaration's.
+  # A comment block followed by a family of two or more plain declarations
+  # opens a member group on its first line, closed on the line after the
+  # family.
   for (i = introEnd + 1; i <= NR; i++) {
     if (lines[i] !~ /^[ \t]*\/\// || lines[i] ~ /^[ \t]*\/\/ ?---/) continue
     a = i
@@ -111,7 +106,7 @@ END {
   for (i = 1; i <= NR; i++) {
     line = lines[i]
     if (first && i == first) {
-      # Doxygen cannot tell the file of \\file apart from an area's umbrella
+      # Doxygen cannot tell the file of \file apart from an area's umbrella
       # of the same name, so the library's own umbrella (the group's page
       # says what it holds) keeps its description to itself.
       opener = parent == "" ? "/*" : "/** \\file"
@@ -126,12 +121,8 @@ END {
         continue
       }
       print " * " line " */ /** \\addtogroup " group
-      if (i + 1 <= NR && lines[i + 1] ~ /^[ \t]*$/) {
-        print " * @{ */"
-        i++
-      } else {
-        print " * @{ */"
-      }
+      print " * @{ */"
+      if (i + 1 <= NR && lines[i + 1] ~ /^[ \t]*$/) i++  # the blank line's place
       continue
     }
     if (line ~ /^[ \t]*\/\/ ?---/) {
