@@ -39,22 +39,26 @@ TEST(Packages, ThreeDebianPackagesWithTheirFilesDependenciesAndAWorkingLibrary) 
   arch.erase(arch.find_last_not_of('\n') + 1);
   struct Expected {
     std::string package;
+    std::string summary;                 // the Description's first line
     std::vector<std::string> dependsOn;  // parts of the Depends field
     std::vector<std::string> holds;      // ends of paths in the contents
     std::vector<std::string> lacks;
   };
   const std::vector<Expected> table = {
       {"quillby",
+       "Colouring toy on a line drawing of a person",
        {"libsdl2-2.0-0", "libjpeg62-turbo", "libpixman-1-0"},
        {"/usr/bin/quillby", "/Quillby.app/Contents/MacOS/Quillby",
         "/Quillby.app/Contents/Resources/Quillby.nib", "/usr/share/applications/quillby.desktop",
         "/apps/quillby.png"},
        {"libsupportlib.so", "/include/"}},
       {"libsupportlib",
+       "SupportLib and the toolbox it runs on (shared libraries)",
        {"libsdl2-2.0-0", "libfreetype6", "libfontconfig1", "libx11-6"},
        {"/libsupportlib.so." + CacheValue("CMAKE_PROJECT_VERSION"), "/libsupportlib-toolbox.so.1"},
        {"/libsupportlib.so ", "/include/", "supportlib.pc", "quillby"}},
       {"libsupportlib-dev",
+       "SupportLib and its toolbox (development files)",
        {"libsupportlib (= " + version + ")"},
        {"/include/supportlib/toolbox/Memory.h", "/include/supportlib/SupportLib.h",
         "/libsupportlib.so -> ", "/pkgconfig/supportlib.pc",
@@ -70,6 +74,8 @@ TEST(Packages, ThreeDebianPackagesWithTheirFilesDependenciesAndAWorkingLibrary) 
     ASSERT_TRUE(fs::is_regular_file(deb)) << RunCommand("ls " + Quoted(out)).output;
     EXPECT_EQ(Field(deb, "Package"), expected.package);
     EXPECT_EQ(Field(deb, "Version"), version);
+    const std::string description = Field(deb, "Description");
+    EXPECT_EQ(description.substr(0, description.find('\n')), expected.summary);
     const std::string depends = Field(deb, "Depends");
     for (const std::string& part : expected.dependsOn)
       EXPECT_NE(depends.find(part), std::string::npos) << part << " not in " << depends;
