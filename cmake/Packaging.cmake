@@ -41,9 +41,12 @@ else()
       "libsdl2-dev, libpixman-1-dev, libfreetype-dev, libfontconfig-dev, libjpeg62-turbo-dev, libpng-dev, libx11-dev, nlohmann-json3-dev")
 endif()
 
-# Every component some install rule names; a component with nothing in it
-# (the shared libraries of a static build) makes no package.
-set(CPACK_COMPONENTS_ALL quillby dev)
+# The packages there is something for: Quillby when it is built, the shared
+# libraries when they are shared.
+set(CPACK_COMPONENTS_ALL dev)
+if(TARGET Quillby)
+  list(APPEND CPACK_COMPONENTS_ALL quillby)
+endif()
 if(QB_SHARED_LIBS)
   list(APPEND CPACK_COMPONENTS_ALL lib)
 endif()
