@@ -1,10 +1,6 @@
 // Graphics importers: an importer holds the bytes of one image file, read
 // when it is opened, and decodes them when a picture is asked for.
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <set>
@@ -14,6 +10,7 @@
 #include "toolbox/Files.h"
 #include "toolbox/ImageCompression.h"
 #include "toolbox/Imaging.h"
+#include "toolbox/WholeFile.h"
 
 struct ComponentInstanceRecord {
   std::vector<UInt8> bytes;
@@ -30,45 +27,6 @@ std::set<ComponentInstance>& OpenImporters() {
 
 bool IsOpen(ComponentInstance ci) {
   return ci && OpenImporters().count(ci) != 0;
-}
-
-OSErr ErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return fnfErr;
-    case EACCES:
-    case EPERM:
-      return permErr;
-    case ENOMEM:
-      return memFullErr;
-    default:
-      return ioErr;
-  }
-}
-
-// Reads a whole regular file, up to the size an image may have.
-OSErr ReadFile(const std::string& path, std::vector<UInt8>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return ErrorFromErrno(errno);
-  OSErr status = noErr;
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0) {
-    status = ErrorFromErrno(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    status = fnfErr;  // a folder is no image file
-  } else if (UInt64(info.st_size) > imaging::kMaxImageBytes) {
-    status = codecErr;
-  } else {
-    try {
-      bytes.resize(size_t(info.st_size));
-      if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) status = ioErr;
-    } catch (const std::bad_alloc&) {
-      status = memFullErr;
-    }
-  }
-  std::fclose(file);
-  return status;
 }
 
 ComponentResult ResultOf(imaging::ImageStatus status) {
@@ -93,7 +51,9 @@ OSErr GetGraphicsImporterForFile(const FSSpec* theFile, GraphicsImportComponent*
   if (OSErr status = FSSpecGetPOSIXPath(theFile, path); status != noErr) return status;
   try {
     auto importer = std::make_unique<ComponentInstanceRecord>();
-    if (OSErr status = ReadFile(path, importer->bytes); status != noErr) return status;
+    if (OSErr status = ReadWholeFile(path, Size(imaging::kMaxImageBytes), &importer->bytes);
+        status != noErr)
+      return status == kWholeFileTooLargeErr ? OSErr(codecErr) : status;
     if (!imaging::LooksLikeJpeg(importer->bytes)) return badComponentType;
     OpenImporters().insert(importer.get());
     *gi = importer.release();
