@@ -12,6 +12,7 @@
 #include "cf/String.h"
 #include "cf/URL.h"
 #include "files/Catalog.h"
+#include "system/ProcessState.h"
 #include "toolbox/CoreFoundation.h"
 #include "toolbox/CoreFoundationTesting.h"
 
@@ -34,9 +35,9 @@ struct MainBundleState {
   std::vector<std::unique_ptr<CFBundleObject>> made;
 };
 
+// The process's own bundle: a reset between tests keeps it.
 MainBundleState& State() {
-  static MainBundleState state;
-  return state;
+  return toolbox::ManagerState<MainBundleState, toolbox::StateLifetime::process>();
 }
 
 std::string RunningExecutable() {

@@ -9,6 +9,7 @@
 
 #include "events/EventLoopHooks.h"
 #include "events/EventTargets.h"
+#include "system/ProcessState.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ struct LoopState {
 };
 
 LoopState& State() {
-  static LoopState state;
-  return state;
+  return toolbox::ManagerState<LoopState>();
 }
 
 bool IsMouseEvent(const HostEvent& event) {
@@ -170,16 +170,6 @@ void DispatchHostEvent(const HostEvent& event) {
       ReleaseEvent(command);
     }
   }
-}
-
-void ResetEventLoopState() {
-  LoopState& state = State();
-  state.fetched.clear();
-  state.quitRequested = false;
-  state.coalesce = true;
-  state.mouseGlobal = {0, 0};
-  state.buttonDown = false;
-  state.modifiers = 0;
 }
 
 // --- the loop -------------------------------------------------------------------

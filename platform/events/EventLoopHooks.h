@@ -34,9 +34,5 @@ bool TakeHostEvent(HostEvent* event, int timeoutMs);
 // become the quit command sent to the application target.
 void DispatchHostEvent(const HostEvent& event);
 
-// Forgets queued input, the mouse state, a pending quit and coalescing
-// changes; the hooks stay. For tests that install a fresh host.
-void ResetEventLoopState();
-
 // The toolbox's modifier bits (shiftKey, controlKey, ...) for host modifier bits.
 UInt32 CarbonModifiers(UInt32 hostModifiers);

@@ -2,14 +2,27 @@
 
 #include <cstdlib>
 
+#include "system/ProcessState.h"
+
 namespace {
 
-std::unique_ptr<Host>& CurrentHost() {
-  static std::unique_ptr<Host> host;
-  return host;
+struct HostState {
+  std::unique_ptr<Host> host;
+};
+
+// Counts hosts across resets too, so that a window id of an ended host is
+// never taken for one of the next.
+struct HostGeneration {
+  UInt32 count = 0;
+};
+
+UInt32& Generation() {
+  return toolbox::ManagerState<HostGeneration, toolbox::StateLifetime::process>().count;
 }
 
-UInt32 gHostGeneration = 0;
+std::unique_ptr<Host>& CurrentHost() {
+  return toolbox::ManagerState<HostState>().host;
+}
 
 }  // namespace
 
@@ -22,11 +35,11 @@ void InstallHost(std::unique_ptr<Host> host) {
   // a new one would otherwise share.
   CurrentHost().reset();
   CurrentHost() = std::move(host);
-  ++gHostGeneration;
+  ++Generation();
 }
 
 UInt32 GetHostGeneration() {
-  return gHostGeneration;
+  return Generation();
 }
 
 bool InstallDisplayHost(std::string* failure) {

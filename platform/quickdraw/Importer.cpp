@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "system/ProcessState.h"
 #include "toolbox/Files.h"
 #include "toolbox/ImageCompression.h"
 #include "toolbox/Imaging.h"
@@ -20,9 +21,18 @@ namespace {
 
 // Importers handed out and not yet closed, so that a stale or made-up
 // instance is refused instead of read.
+struct OpenImporterSet {
+  std::set<ComponentInstance> importers;
+  OpenImporterSet() = default;
+  OpenImporterSet(const OpenImporterSet&) = delete;
+  OpenImporterSet& operator=(const OpenImporterSet&) = delete;
+  ~OpenImporterSet() {
+    for (ComponentInstance importer : importers) delete importer;
+  }
+};
+
 std::set<ComponentInstance>& OpenImporters() {
-  static std::set<ComponentInstance> importers;
-  return importers;
+  return toolbox::ManagerState<OpenImporterSet>().importers;
 }
 
 bool IsOpen(ComponentInstance ci) {

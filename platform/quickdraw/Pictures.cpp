@@ -45,6 +45,7 @@
 
 #include "quickdraw/Port.h"
 #include "quickdraw/PortPixels.h"
+#include "system/ProcessState.h"
 #include "toolbox/Imaging.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDText.h"
@@ -111,8 +112,7 @@ class ScaledImageCache {
 };
 
 ScaledImageCache& TheCache() {
-  static ScaledImageCache cache;
-  return cache;
+  return toolbox::ManagerState<ScaledImageCache>();
 }
 
 // --- Mapping the picture's frame onto the destination ---------------------------

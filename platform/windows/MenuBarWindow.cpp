@@ -13,6 +13,7 @@
 
 #include "events/EventLoopHooks.h"
 #include "menus/MenuInternals.h"
+#include "system/ProcessState.h"
 #include "toolbox/Text.h"
 #include "windows/WindowInternals.h"
 
@@ -30,12 +31,15 @@ struct BarWindow {
   int shownHeight = 0;
   CGrafPtr barWorld = nullptr;  // the bar is drawn here, then into `image`
   std::vector<UInt32> image;
+
+  BarWindow() = default;
+  BarWindow(const BarWindow&) = delete;
+  BarWindow& operator=(const BarWindow&) = delete;
+  ~BarWindow();
 };
 
-// Never destroyed: it may outlive any static that would destroy it.
 BarWindow& TheBarWindow() {
-  static BarWindow& barWindow = *new BarWindow;
-  return barWindow;
+  return toolbox::ManagerState<BarWindow>();
 }
 
 // The host that made the menu-bar window, or null when it has none (or that
@@ -48,6 +52,12 @@ Host* BarHost() {
     return nullptr;
   }
   return GetHost();
+}
+
+BarWindow::~BarWindow() {
+  if (hostWindow != kNoHostWindow && hostGeneration == GetHostGeneration())
+    if (Host* host = GetHost()) host->DisposeWindow(hostWindow);
+  if (barWorld) DisposeGWorld(barWorld);
 }
 
 short BarWidth() {

@@ -14,10 +14,9 @@ namespace {
 
 // How deep we are inside handling host input: modal loops of handlers run
 // at a depth above 0, where presenting must not send draw-content events.
-int gDispatchDepth = 0;
 
 void PresentHook() {
-  if (gDispatchDepth == 0)
+  if (windows::State().dispatchDepth == 0)
     UpdateWindows();
   else
     windows::PresentAll();
@@ -152,7 +151,7 @@ void ShowCurrentCursor() {
 namespace windows {
 
 void InstallLoopHooks() {
-  static bool installed = false;
+  bool& installed = State().loopHooksInstalled;
   if (installed) return;
   installed = true;
   SetHostEventDispatcher(DispatchHostInput);
@@ -177,13 +176,13 @@ bool DispatchHostInput(const HostEvent& event) {
   if (event.kind == HostEventKind::quitRequested) return false;
   WindowRef window = FindByHostWindow(event.window);
   if (!window) {
-    ++gDispatchDepth;
+    ++windows::State().dispatchDepth;
     DispatchMenuBarWindowInput(event);  // otherwise input for a window that is gone
-    --gDispatchDepth;
-    if (gDispatchDepth == 0) UpdateWindows();
+    --windows::State().dispatchDepth;
+    if (windows::State().dispatchDepth == 0) UpdateWindows();
     return true;
   }
-  ++gDispatchDepth;
+  ++windows::State().dispatchDepth;
   switch (event.kind) {
     case HostEventKind::mouseDown:
       MouseDown(window, event);
@@ -212,8 +211,8 @@ bool DispatchHostInput(const HostEvent& event) {
     default:
       break;
   }
-  --gDispatchDepth;
-  if (gDispatchDepth == 0) UpdateWindows();
+  --windows::State().dispatchDepth;
+  if (windows::State().dispatchDepth == 0) UpdateWindows();
   return true;
 }
 

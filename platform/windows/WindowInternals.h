@@ -139,4 +139,21 @@ struct ControlHooks {
 void SetControlHooks(const ControlHooks* hooks);
 const ControlHooks* GetControlHooks();
 
+// The Window Manager's state for a run (see system/ProcessState.h). Ending
+// it frees every window still listed with its port and host window, without
+// sending events.
+struct WindowState {
+  std::vector<WindowRef> list;  // front to back, hidden windows included
+  WindowRef active = nullptr;
+  bool loopHooksInstalled = false;
+  int dispatchDepth = 0;  // host events being handled, nested
+  const ControlHooks* controlHooks = nullptr;
+
+  WindowState() = default;
+  WindowState(const WindowState&) = delete;
+  WindowState& operator=(const WindowState&) = delete;
+  ~WindowState();
+};
+WindowState& State();
+
 }  // namespace windows

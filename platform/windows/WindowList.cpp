@@ -6,14 +6,19 @@
 
 #include "events/EventTargets.h"
 #include "menus/MenuInternals.h"
+#include "system/ProcessState.h"
 #include "toolbox/Text.h"
 #include "windows/WindowInternals.h"
 
 namespace {
 
-// Front to back. Never destroyed: applications keep windows to the end.
-std::vector<WindowRef>& gWindows = *new std::vector<WindowRef>;
-WindowRef gActive = nullptr;
+// Front to back, hidden windows included.
+std::vector<WindowRef>& Windows() {
+  return windows::State().list;
+}
+WindowRef& Active() {
+  return windows::State().active;
+}
 
 OSStatus StandardWindowHandler(EventHandlerCallRef, EventRef event, void* userData) {
   auto window = static_cast<WindowRef>(userData);
@@ -47,13 +52,13 @@ OSStatus StandardWindowHandler(EventHandlerCallRef, EventRef event, void* userDa
 }
 
 void Unlink(WindowRef window) {
-  auto it = std::find(gWindows.begin(), gWindows.end(), window);
-  if (it != gWindows.end()) gWindows.erase(it);
+  auto it = std::find(Windows().begin(), Windows().end(), window);
+  if (it != Windows().end()) Windows().erase(it);
 }
 
 void MoveToFront(WindowRef window) {
   Unlink(window);
-  gWindows.insert(gWindows.begin(), window);
+  Windows().insert(Windows().begin(), window);
 }
 
 HostWindowSpec SpecFor(WindowRef window) {
@@ -86,13 +91,21 @@ void FreeWindow(WindowRef window) {
 
 namespace windows {
 
+WindowState::~WindowState() {
+  for (WindowRef window : list) FreeWindow(window);
+}
+
+WindowState& State() {
+  return toolbox::ManagerState<WindowState>();
+}
+
 const std::vector<WindowRef>& WindowList() {
-  return gWindows;
+  return Windows();
 }
 
 WindowRef FindByHostWindow(HostWindowID hostWindow) {
   if (hostWindow == kNoHostWindow) return nullptr;
-  for (WindowRef window : gWindows)
+  for (WindowRef window : Windows())
     if (window->hostWindow == hostWindow) return window;
   return nullptr;
 }
@@ -101,12 +114,12 @@ void SetWindowActive(WindowRef window, bool active) {
   if (!window || window->active == active) return;
   window->active = active;
   if (active) {
-    gActive = window;
+    Active() = window;
     SetUserFocusEventTarget(window->target);
     SendWindowEvent(window, kEventWindowActivated);
   } else {
-    if (gActive == window) {
-      gActive = nullptr;
+    if (Active() == window) {
+      Active() = nullptr;
       SetUserFocusEventTarget(nullptr);
     }
     SendWindowEvent(window, kEventWindowDeactivated);
@@ -115,7 +128,7 @@ void SetWindowActive(WindowRef window, bool active) {
 
 void UpdateActivation() {
   WindowRef front = FrontWindow();
-  if (gActive && gActive != front) SetWindowActive(gActive, false);
+  if (Active() && Active() != front) SetWindowActive(Active(), false);
   // A handler of the deactivation may have changed the list again.
   front = FrontWindow();
   if (front && !front->active) SetWindowActive(front, true);
@@ -154,7 +167,7 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes,
       return memFullErr;
     }
   }
-  gWindows.insert(gWindows.begin(), window);
+  Windows().insert(Windows().begin(), window);
   *outWindow = window;
   return noErr;
 }
@@ -172,8 +185,8 @@ WindowRef NewCWindow(void* wStorage, const Rect* boundsRect, ConstStr255Param ti
   SetWRefCon(window, refCon);
   if (behind != reinterpret_cast<WindowRef>(-1)) {
     Unlink(window);
-    auto it = std::find(gWindows.begin(), gWindows.end(), behind);
-    gWindows.insert(it == gWindows.end() ? gWindows.end() : it + 1, window);
+    auto it = std::find(Windows().begin(), Windows().end(), behind);
+    Windows().insert(it == Windows().end() ? Windows().end() : it + 1, window);
   }
   if (visible) ShowWindow(window);
   return window;
@@ -185,8 +198,8 @@ void DisposeWindow(WindowRef window) {
     hooks->disposeControls(window);
   Unlink(window);
   bool wasActive = window->active;
-  if (gActive == window) {
-    gActive = nullptr;
+  if (Active() == window) {
+    Active() = nullptr;
     SetUserFocusEventTarget(nullptr);
   }
   FreeWindow(window);
@@ -238,7 +251,7 @@ void BringToFront(WindowRef window) {
 }
 
 WindowRef FrontWindow() {
-  for (WindowRef window : gWindows)
+  for (WindowRef window : Windows())
     if (window->visible) return window;
   return nullptr;
 }
@@ -247,7 +260,7 @@ WindowRef FrontNonFloatingWindow() {
   return FrontWindow();
 }
 WindowRef ActiveNonFloatingWindow() {
-  return gActive;
+  return Active();
 }
 Boolean IsWindowActive(WindowRef window) {
   return IsValidWindowPtr(window) && window->active;
@@ -257,17 +270,17 @@ Boolean IsWindowHilited(WindowRef window) {
 }
 
 WindowRef GetWindowList() {
-  return gWindows.empty() ? nullptr : gWindows.front();
+  return Windows().empty() ? nullptr : Windows().front();
 }
 
 WindowRef GetNextWindow(WindowRef window) {
-  auto it = std::find(gWindows.begin(), gWindows.end(), window);
-  if (it == gWindows.end() || ++it == gWindows.end()) return nullptr;
+  auto it = std::find(Windows().begin(), Windows().end(), window);
+  if (it == Windows().end() || ++it == Windows().end()) return nullptr;
   return *it;
 }
 
 Boolean IsValidWindowPtr(WindowRef window) {
-  return window && std::find(gWindows.begin(), gWindows.end(), window) != gWindows.end();
+  return window && std::find(Windows().begin(), Windows().end(), window) != Windows().end();
 }
 
 EventTargetRef GetWindowEventTarget(WindowRef inWindow) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const windows::ControlHooks* gControlHooks = nullptr;
-
 qd::PixRegion LocalRect(const Rect& r) {
   return qd::PixRegion(r);
 }
@@ -41,10 +39,10 @@ bool RefreshBar(WindowRef window, short width) {
 namespace windows {
 
 void SetControlHooks(const ControlHooks* hooks) {
-  gControlHooks = hooks;
+  windows::State().controlHooks = hooks;
 }
 const ControlHooks* GetControlHooks() {
-  return gControlHooks;
+  return windows::State().controlHooks;
 }
 
 void InvalidateBars() {
@@ -204,7 +202,7 @@ void UpdateWindows() {
     windows::SendWindowEvent(window, kEventWindowDrawContent);
     if (IsValidWindowPtr(window)) {
       SetPort(window->port);
-      if (gControlHooks) gControlHooks->drawControls(window);
+      if (windows::State().controlHooks) windows::State().controlHooks->drawControls(window);
       EndUpdate(window);
     }
     // A handler may have disposed of the window and with it its port.

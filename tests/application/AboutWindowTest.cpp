@@ -95,7 +95,7 @@ TEST_F(AboutWindowTest, TheWebButtonOpensTheSiteAndLeavesTheWindowAsItWas) {
     ClickButton(kAboutWebButton);
 
     ASSERT_EQ(opened + 1, host->OpenedURLs().size());
-    EXPECT_EQ(kTallowickSiteURL, host->OpenedURLs().back());
+    EXPECT_EQ(QB_SITE_URL, host->OpenedURLs().back());
     EXPECT_TRUE(IsWindowVisible(About()));
     EXPECT_EQ(About(), FrontWindow());
     EXPECT_TRUE(before == Shown(About())) << "the window looks as it did";

@@ -198,7 +198,7 @@ TEST_F(ColouringWindowTest, ClosingHidesTheWindowAndTheProgramGoesOn) {
     EXPECT_FALSE(host->FindWindow(HostOf(window))->visible);
     ASSERT_EQ(2u, WindowsOfKind(kQuillbyWindowKind).size());
     EXPECT_TRUE(IsWindowVisible(MainWindow())) << "the new window is at the front";
-    QuillbyTestingEndRun();
+    EndRun();
   }
 }
 

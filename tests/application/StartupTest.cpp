@@ -82,7 +82,7 @@ TEST_F(StartUpTest, AFaultyBundleEndsStartUpWithItsStatusAndNoWindow) {
     // The command handler is there exactly when the interface file opened.
     EXPECT_EQ(c.handlerInstalled ? OSStatus(noErr) : eventNotHandledErr, Command(kHICommandAbout));
     EXPECT_EQ(c.handlerInstalled ? 1u : 0u, WindowsOfKind(kAboutWindowKind).size());
-    QuillbyTestingEndRun();
+    EndRun();
   }
 }
 

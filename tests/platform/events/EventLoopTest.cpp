@@ -6,6 +6,7 @@
 #include "events/EventLoopHooks.h"
 #include "host/HeadlessHost.h"
 #include "toolbox/CarbonEvents.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ std::string Describe(MouseTrackingResult result, Point where) {
 class EventLoop : public testing::Test {
  protected:
   void SetUp() override {
+    ResetToolboxForTesting();
     host = &HeadlessHost::Install();
-    ResetEventLoopState();
     HostWindowSpec spec;
     spec.width = 200;
     spec.height = 100;
@@ -48,12 +49,7 @@ class EventLoop : public testing::Test {
     SetGlobalToPortLocalHook(WindowLocal);
     SetPresentDrawingHook(CountPresent);
   }
-  void TearDown() override {
-    SetGlobalToPortLocalHook(nullptr);
-    SetPresentDrawingHook(nullptr);
-    SetHostEventDispatcher(nullptr);
-    InstallHost(nullptr);
-  }
+  void TearDown() override { ResetToolboxForTesting(); }
 
   // Tracks until the button is released, as a painting loop does.
   static std::vector<std::string> TrackStroke() {
