@@ -46,7 +46,7 @@ bool InstallDisplayHost(std::string* failure) {
   std::string why;
   std::unique_ptr<Host> host = NewSdlHost(&why);
   if (!host) {
-    if (failure) *failure = "no display (" + why + "): run it under Xvfb: xvfb-run -a make run";
+    if (failure) *failure = why + "; without a display, run it under Xvfb: xvfb-run -a make run";
     return false;
   }
   InstallHost(std::move(host));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "quickdraw/DrawnArea.h"
 #include "quickdraw/Surface.h"
 #include "system/ProcessState.h"
 #include "toolbox/Memory.h"
@@ -63,6 +64,7 @@ CGrafPtr NewPortRecord() {
 void DisposePortRecord(CGrafPtr port) {
   if (!port) return;
   if (TheCurrentPort() == port) TheCurrentPort() = nullptr;
+  StopTrackingDrawing(port);
   if (port->internals && port->internals->ownsPixels) DisposePixelStore(*port->portPixMap);
   DisposeHandle(reinterpret_cast<Handle>(port->portPixMap));
   DisposeRgn(port->visRgn);

@@ -132,7 +132,8 @@ void PresentBar(int highlighted, const windows::Overlay* overlay) {
     bar.shownWidth = width;
     bar.shownHeight = height;
   }
-  host->Present(bar.hostWindow, bar.image.data(), width, height, width * 4, nullptr);
+  host->Present(bar.hostWindow, {0, 0, width, height}, bar.image.data(), width * 4);
+  host->FlushWindow(bar.hostWindow);
   bar.stale = false;
 }
 

@@ -144,12 +144,14 @@ class Host {
   virtual void SetWindowPosition(HostWindowID window, HostPoint position) = 0;
   // The content's global position and size; false for an unknown id.
   virtual bool GetWindowBounds(HostWindowID window, HostRect* bounds) = 0;
-  // Copies `dirty` (window-local points; null for everything) of a width by
-  // height image whose rows lie `rowBytes` apart to the screen. The image is
-  // the window's content at its current size; an image of another size
-  // replaces the whole content.
-  virtual void Present(HostWindowID window, const UInt32* pixels, int width, int height,
-                       int rowBytes, const HostRect* dirty) = 0;
+  // Copies a block of pixels into the window's image: the block covers
+  // `area` (window-local points), its top-left pixel is `pixels` and its rows
+  // lie `rowBytes` apart. What lies outside the window's current size is left
+  // out. The screen shows it at the next FlushWindow.
+  virtual void Present(HostWindowID window, HostRect area, const UInt32* pixels, int rowBytes) = 0;
+  // Puts the areas presented since the last flush on the screen, and only
+  // those.
+  virtual void FlushWindow(HostWindowID window) = 0;
 
   // Waits up to `timeoutMs` (negative: without limit) for the next input
   // event; false when none came. The headless host never waits.
