@@ -161,7 +161,11 @@ class SdlHost final : public Host {
     if (Window* window = Find(id)) SDL_HideWindow(window->window);
   }
   void RaiseWindow(HostWindowID id) override {
-    if (Window* window = Find(id)) SDL_RaiseWindow(window->window);
+    if (Window* window = Find(id)) {
+      SDL_RaiseWindow(window->window);
+      // Where no window manager hands the focus on, the window takes it.
+      SDL_SetWindowInputFocus(window->window);
+    }
   }
   void SetWindowTitle(HostWindowID id, std::string_view title) override {
     if (Window* window = Find(id)) SDL_SetWindowTitle(window->window, std::string(title).c_str());

@@ -100,6 +100,8 @@ class ScaledImageCache {
     std::erase_if(mEntries, [serial](auto& entry) { return entry->serial == serial; });
   }
 
+  void Clear() { mEntries.clear(); }
+
  private:
   UInt64 Bytes() const {
     UInt64 total = 0;
@@ -387,6 +389,10 @@ void ForgetScaledImages(PicHandle pic) {
   ImageOp image;
   while (stream.Next(op))
     if (op.opcode == kOpImage && ReadImageOp(op, image)) TheCache().Forget(image.serial);
+}
+
+void DropScaledImages() {
+  TheCache().Clear();
 }
 
 }  // namespace qd::pict

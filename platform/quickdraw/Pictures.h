@@ -148,6 +148,9 @@ UInt32 NextImageSerial();
 
 // Forgets the cached scaled copies of the images of `pic`.
 void ForgetScaledImages(PicHandle pic);
+// Drops every scaled copy (a window that hid gives back what it used; a
+// picture drawn again scales again).
+void DropScaledImages();
 
 // Ends the recording into `pic`, if one is going on, without finishing the
 // picture: its port gets its drawing routines and pen back.

@@ -22,11 +22,16 @@ void PresentHook() {
     windows::PresentAll();
 }
 
-Point GlobalToPortLocal(GrafPtr port, Point global) {
+Point MouseToPortLocal(GrafPtr port, const MousePosition& mouse) {
   if (!port) GetPort(&port);
-  if (!port) return global;
-  return {SInt16(global.v - port->portGlobalOrigin.v + port->portRect.top),
-          SInt16(global.h - port->portGlobalOrigin.h + port->portRect.left)};
+  if (!port) return mouse.global;
+  // In the window it came in: straight from the window's own coordinates.
+  const WindowRef window = windows::FindByHostWindow(mouse.window);
+  if (window && window->port == port)
+    return {SInt16(mouse.local.y - menus::kMenuBarHeight + port->portRect.top),
+            SInt16(mouse.local.x + port->portRect.left)};
+  return {SInt16(mouse.global.v - port->portGlobalOrigin.v + port->portRect.top),
+          SInt16(mouse.global.h - port->portGlobalOrigin.h + port->portRect.left)};
 }
 
 struct ClickParameters {
@@ -156,7 +161,7 @@ void InstallLoopHooks() {
   installed = true;
   SetHostEventDispatcher(DispatchHostInput);
   SetPresentDrawingHook(PresentHook);
-  SetGlobalToPortLocalHook(GlobalToPortLocal);
+  SetMouseToPortLocalHook(MouseToPortLocal);
   menus::SetBarChangedHook(InvalidateBars);
   QDSetCursorChangedProc(ShowCurrentCursor);
 }
@@ -177,7 +182,11 @@ bool DispatchHostInput(const HostEvent& event) {
   WindowRef window = FindByHostWindow(event.window);
   if (!window) {
     ++windows::State().dispatchDepth;
-    DispatchMenuBarWindowInput(event);  // otherwise input for a window that is gone
+    // Otherwise input for a window that is gone: a command key typed as it
+    // went still reaches the menus, which belong to the whole application.
+    if (!DispatchMenuBarWindowInput(event) && event.kind == HostEventKind::keyDown &&
+        (event.modifiers & kHostModCtrl))
+      SendCommandKey(event);
     --windows::State().dispatchDepth;
     if (windows::State().dispatchDepth == 0) UpdateWindows();
     return true;

@@ -6,7 +6,9 @@
 
 #include "events/EventTargets.h"
 #include "menus/MenuInternals.h"
+#include "quickdraw/Pictures.h"
 #include "system/ProcessState.h"
+#include "toolbox/QDOffscreen.h"
 #include "toolbox/Text.h"
 #include "windows/WindowInternals.h"
 
@@ -72,6 +74,26 @@ HostWindowSpec SpecFor(WindowRef window) {
   spec.hasPosition = true;
   spec.position = {window->contentBounds.left, window->contentBounds.top - menus::kMenuBarHeight};
   return spec;
+}
+
+// A hidden window keeps only its port: its host window, its bar's image and
+// the scaled pictures drawn into it go back until it is shown again.
+void GiveBackHostParts(WindowRef window) {
+  if (window->hostWindow != kNoHostWindow)
+    if (Host* host = GetHost()) host->DisposeWindow(window->hostWindow);
+  window->hostWindow = kNoHostWindow;
+  if (window->barWorld) DisposeGWorld(window->barWorld);
+  window->barWorld = nullptr;
+  window->barDirty = true;
+  qd::pict::DropScaledImages();
+}
+
+// After the front window hid or went: the host raises the new front window
+// and gives it the keyboard focus, which no window manager may do.
+void RaiseNewFront(WindowRef previousFront) {
+  WindowRef front = FrontWindow();
+  if (front && front != previousFront && front->hostWindow != kNoHostWindow)
+    if (Host* host = GetHost()) host->RaiseWindow(front->hostWindow);
 }
 
 void FreeWindow(WindowRef window) {
@@ -196,6 +218,7 @@ void DisposeWindow(WindowRef window) {
   if (!IsValidWindowPtr(window)) return;
   if (const windows::ControlHooks* hooks = windows::GetControlHooks())
     hooks->disposeControls(window);
+  const WindowRef previousFront = FrontWindow();
   Unlink(window);
   bool wasActive = window->active;
   if (Active() == window) {
@@ -204,6 +227,7 @@ void DisposeWindow(WindowRef window) {
   }
   FreeWindow(window);
   if (wasActive) windows::UpdateActivation();
+  if (window == previousFront) RaiseNewFront(previousFront);
 }
 
 void ShowWindow(WindowRef window) {
@@ -212,15 +236,20 @@ void ShowWindow(WindowRef window) {
   window->framePresented = false;
   window->updateRegion.SetRect(window->port->portRect.left, window->port->portRect.top,
                                window->port->portRect.right, window->port->portRect.bottom);
-  if (Host* host = GetHost()) host->ShowWindow(window->hostWindow);
+  if (Host* host = GetHost()) {
+    if (window->hostWindow == kNoHostWindow) window->hostWindow = host->NewWindow(SpecFor(window));
+    host->ShowWindow(window->hostWindow);
+  }
   windows::UpdateActivation();
 }
 
 void HideWindow(WindowRef window) {
   if (!IsValidWindowPtr(window) || !window->visible) return;
+  const WindowRef previousFront = FrontWindow();
   window->visible = false;
-  if (Host* host = GetHost()) host->HideWindow(window->hostWindow);
+  GiveBackHostParts(window);
   windows::UpdateActivation();
+  RaiseNewFront(previousFront);
 }
 
 void ShowHide(WindowRef window, Boolean showFlag) {

@@ -74,7 +74,7 @@ TEST_F(AboutWindowTest, DismissingHidesItAndTheNextAboutShowsTheSameWindow) {
     }
     ASSERT_TRUE(IsValidWindowPtr(about));
     EXPECT_FALSE(IsWindowVisible(about));
-    EXPECT_FALSE(host->FindWindow(HostOf(about))->visible);
+    EXPECT_EQ(kNoHostWindow, HostOf(about));
 
     EXPECT_EQ(noErr, Command(kHICommandAbout));
     EXPECT_EQ(about, About());

@@ -132,7 +132,8 @@ class Host {
   virtual HostWindowID NewWindow(const HostWindowSpec& spec) = 0;
   // Destroys the window; an unknown id is ignored.
   virtual void DisposeWindow(HostWindowID window) = 0;
-  // Shows, hides or brings the window to the front; unknown ids are ignored.
+  // Shows, hides or brings the window to the front (giving it the keyboard
+  // focus); unknown ids are ignored.
   virtual void ShowWindow(HostWindowID window) = 0;
   virtual void HideWindow(HostWindowID window) = 0;
   virtual void RaiseWindow(HostWindowID window) = 0;

@@ -15,10 +15,9 @@ namespace {
 HostWindowID gWindow = kNoHostWindow;
 int gPresents = 0;
 
-Point WindowLocal(GrafPtr, Point global) {
-  HostRect bounds;
-  if (!GetHost() || !GetHost()->GetWindowBounds(gWindow, &bounds)) return global;
-  return Point{SInt16(global.v - bounds.y), SInt16(global.h - bounds.x)};
+Point WindowLocal(GrafPtr, const MousePosition& mouse) {
+  if (mouse.window != gWindow) return mouse.global;
+  return Point{SInt16(mouse.local.y), SInt16(mouse.local.x)};
 }
 
 void CountPresent() {
@@ -46,7 +45,7 @@ class EventLoop : public testing::Test {
     spec.position = {100, 50};
     gWindow = host->NewWindow(spec);
     gPresents = 0;
-    SetGlobalToPortLocalHook(WindowLocal);
+    SetMouseToPortLocalHook(WindowLocal);
     SetPresentDrawingHook(CountPresent);
   }
   void TearDown() override { ResetToolboxForTesting(); }
