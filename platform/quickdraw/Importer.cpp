@@ -1,12 +1,15 @@
 // Graphics importers: an importer holds the bytes of one image file, read
 // when it is opened, and decodes them when a picture is asked for.
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "quickdraw/SharedImages.h"
 #include "system/ProcessState.h"
 #include "toolbox/Files.h"
 #include "toolbox/ImageCompression.h"
@@ -15,6 +18,7 @@
 
 struct ComponentInstanceRecord {
   std::vector<UInt8> bytes;
+  std::string identity;  // of the file read, so its decoded image can be shared
 };
 
 namespace {
@@ -33,6 +37,16 @@ struct OpenImporterSet {
 
 std::set<ComponentInstance>& OpenImporters() {
   return toolbox::ManagerState<OpenImporterSet>().importers;
+}
+
+// The file's identity: the same file, unchanged since, gives the same one;
+// empty when it cannot be told.
+std::string FileIdentity(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {};
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+         std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec);
 }
 
 bool IsOpen(ComponentInstance ci) {
@@ -61,6 +75,7 @@ OSErr GetGraphicsImporterForFile(const FSSpec* theFile, GraphicsImportComponent*
   if (OSErr status = FSSpecGetPOSIXPath(theFile, path); status != noErr) return status;
   try {
     auto importer = std::make_unique<ComponentInstanceRecord>();
+    importer->identity = FileIdentity(path);
     if (OSErr status = ReadWholeFile(path, Size(imaging::kMaxImageBytes), &importer->bytes);
         status != noErr)
       return status == kWholeFileTooLargeErr ? OSErr(codecErr) : status;
@@ -89,11 +104,15 @@ ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent ci, PicHandle
   if (picture) *picture = nullptr;
   if (!IsOpen(ci)) return badComponentInstance;
   if (!picture) return paramErr;
+  // Every picture of one file shares one decoded image.
+  if (!ci->identity.empty()) {
+    *picture = qd::NewPictureOfSharedImage(ci->identity);
+    if (*picture) return noErr;
+  }
   imaging::Image image;
   const imaging::ImageStatus status = imaging::DecodeJpeg(ci->bytes, image);
   if (status != imaging::ImageStatus::ok) return ResultOf(status);
-  *picture = QDNewImagePicture(image.pixels.data(), SInt16(image.width), SInt16(image.height),
-                               image.RowBytes());
+  *picture = qd::NewSharedImagePicture(std::move(image), ci->identity);
   return *picture ? noErr : memFullErr;
 }
 

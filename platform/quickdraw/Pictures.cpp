@@ -32,6 +32,10 @@
 //             scaled with a filter; any other mode (recorded CopyBits calls)
 //             is drawn again as CopyBits draws it.
 //
+//   9 shared image  the fields of an image (24 bytes) and no pixels: the
+//             image is the one decoded image shared under the serial
+//             (SharedImages.h); nothing is drawn when none is.
+//
 // Unknown opcodes are skipped; an operation whose length runs past the block
 // ends the picture there. The serial of an image names it for the cache of
 // scaled copies: redrawing a window at an unchanged size reuses the copy.
@@ -45,6 +49,7 @@
 
 #include "quickdraw/Port.h"
 #include "quickdraw/PortPixels.h"
+#include "quickdraw/SharedImages.h"
 #include "system/ProcessState.h"
 #include "toolbox/Imaging.h"
 #include "toolbox/Memory.h"
@@ -366,7 +371,8 @@ void Replay(CGrafPtr port, const UInt8* block, size_t size, const Mapper& map) {
       case kOpText:
         DrawTextOp(port, op, map);
         break;
-      case kOpImage: {
+      case kOpImage:
+      case kOpSharedImage: {
         ImageOp image;
         if (ReadImageOp(op, image)) DrawImageOp(port, image, map);
         break;
@@ -389,6 +395,10 @@ void ForgetScaledImages(PicHandle pic) {
   ImageOp image;
   while (stream.Next(op))
     if (op.opcode == kOpImage && ReadImageOp(op, image)) TheCache().Forget(image.serial);
+}
+
+void ForgetScaledImage(UInt32 serial) {
+  TheCache().Forget(serial);
 }
 
 void DropScaledImages() {
@@ -426,6 +436,7 @@ void KillPicture(PicHandle myPicture) {
   if (!myPicture) return;
   qd::pict::AbandonRecording(myPicture);
   qd::pict::ForgetScaledImages(myPicture);
+  qd::ReleaseSharedImages(myPicture);
   DisposeHandle(reinterpret_cast<Handle>(myPicture));
 }
 
