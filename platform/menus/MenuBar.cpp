@@ -5,6 +5,7 @@
 
 #include "events/EventTargets.h"
 #include "menus/MenuInternals.h"
+#include "quickdraw/PortStateSaver.h"
 #include "quickdraw/TextLine.h"
 #include "system/ProcessState.h"
 #include "toolbox/QDOffscreen.h"
@@ -30,15 +31,12 @@ constexpr RGBColor kMenuColor = {0xFFFF, 0xFFFF, 0xFFFF};
 // Makes `port` current with the bar's font for as long as it lives.
 class BarFont {
  public:
-  explicit BarFont(CGrafPtr port) {
-    GetPort(&mSaved);
-    SetPort(port ? port : MeasuringPort());
+  explicit BarFont(CGrafPtr port) : mSaver(port ? port : MeasuringPort()) {
     TextFont(systemFont);
     TextSize(kBarFontSize);
     TextFace(normal);
     TextMode(srcOr);
   }
-  ~BarFont() { SetPort(mSaved); }
   BarFont(const BarFont&) = delete;
   BarFont& operator=(const BarFont&) = delete;
 
@@ -51,7 +49,7 @@ class BarFont {
     }
     return port;
   }
-  GrafPtr mSaved = nullptr;
+  qd::PortStateSaver mSaver;
 };
 
 std::string KeyLabel(UInt8 key) {

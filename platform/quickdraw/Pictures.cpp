@@ -49,6 +49,7 @@
 
 #include "quickdraw/Port.h"
 #include "quickdraw/PortPixels.h"
+#include "quickdraw/PortStateSaver.h"
 #include "quickdraw/SharedImages.h"
 #include "system/ProcessState.h"
 #include "toolbox/Imaging.h"
@@ -160,42 +161,6 @@ struct Mapper {
 };
 
 // --- Saving and restoring the port ------------------------------------------------
-
-struct SavedPortState {
-  PenState pen;
-  RGBColor fore, back;
-  SInt32 foreIndex, backIndex;
-  Pattern bkPat, fillPat;
-  SInt16 txFont, txMode, txSize;
-  Style txFace;
-
-  explicit SavedPortState(CGrafPtr port) {
-    GetPenState(&pen);
-    fore = port->rgbFgColor;
-    back = port->rgbBkColor;
-    foreIndex = port->fgColor;
-    backIndex = port->bkColor;
-    bkPat = port->bkPat;
-    fillPat = port->fillPat;
-    txFont = port->txFont;
-    txMode = port->txMode;
-    txSize = port->txSize;
-    txFace = port->txFace;
-  }
-  void Restore(CGrafPtr port) const {
-    SetPenState(&pen);
-    port->rgbFgColor = fore;
-    port->rgbBkColor = back;
-    port->fgColor = foreIndex;
-    port->bkColor = backIndex;
-    port->bkPat = bkPat;
-    port->fillPat = fillPat;
-    port->txFont = txFont;
-    port->txMode = txMode;
-    port->txSize = txSize;
-    port->txFace = txFace;
-  }
-};
 
 void ApplyState(CGrafPtr port, const DrawState& s, const Mapper& map) {
   port->pnSize = Point{map.Height(s.pnSize.v), map.Width(s.pnSize.h)};
@@ -422,13 +387,12 @@ void DrawPicture(PicHandle myPicture, const Rect* dstRect) {
 
   const SInt8 lockState = HGetState(block);
   HLock(block);
-  const SavedPortState saved(port);
+  const qd::PortStateSaver saved(port);
   try {
     Replay(port, reinterpret_cast<const UInt8*>(*block), size_t(size), Mapper{frame, *dstRect});
   } catch (const std::bad_alloc&) {
     // Memory ran out part way: what was drawn stays, the rest is left out.
   }
-  saved.Restore(port);
   HSetState(block, lockState);
 }
 

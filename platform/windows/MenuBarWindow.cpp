@@ -13,6 +13,7 @@
 
 #include "events/EventLoopHooks.h"
 #include "menus/MenuInternals.h"
+#include "quickdraw/PortStateSaver.h"
 #include "system/ProcessState.h"
 #include "toolbox/Text.h"
 #include "windows/WindowInternals.h"
@@ -102,12 +103,10 @@ void PresentBar(int highlighted, const windows::Overlay* overlay) {
       return;
     }
   }
-  CGrafPtr savedPort = nullptr;
-  GDHandle savedDevice = nullptr;
-  GetGWorld(&savedPort, &savedDevice);
-  SetGWorld(bar.barWorld, nullptr);
-  menus::DrawBar(bar.barWorld, SInt16(width), highlighted);
-  SetGWorld(savedPort, savedDevice);
+  {
+    const qd::PortStateSaver saver(bar.barWorld);
+    menus::DrawBar(bar.barWorld, SInt16(width), highlighted);
+  }
 
   bar.image.assign(size_t(width) * size_t(height), 0xFFFFFF);
   PixMapHandle pixMap = GetGWorldPixMap(bar.barWorld);

@@ -6,6 +6,7 @@
 
 #include "menus/MenuInternals.h"
 #include "quickdraw/DrawnArea.h"
+#include "quickdraw/PortStateSaver.h"
 #include "windows/WindowInternals.h"
 
 namespace {
@@ -28,12 +29,10 @@ bool RefreshBar(WindowRef window, short width) {
     window->barWorld = nullptr;
     if (NewGWorld(&window->barWorld, 32, &barRect, nullptr, nullptr, 0) != noErr) return false;
   }
-  CGrafPtr savedPort = nullptr;
-  GDHandle savedDevice = nullptr;
-  GetGWorld(&savedPort, &savedDevice);
-  SetGWorld(window->barWorld, nullptr);
-  menus::DrawBar(window->barWorld, width, window->highlightedTitle);
-  SetGWorld(savedPort, savedDevice);
+  {
+    const qd::PortStateSaver saver(window->barWorld);
+    menus::DrawBar(window->barWorld, width, window->highlightedTitle);
+  }
   window->barDirty = false;
   return true;
 }
