@@ -32,7 +32,9 @@ test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only the program and its bundle: no tests, no benchmarks.
+run: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target Quillby
 	@scripts/run-quillby $(RELEASE_DIR)
 
 bench: build

@@ -4,6 +4,8 @@
 
 #include <cassert>
 
+#include "system/ProcessState.h"
+
 namespace files {
 
 ForkTable::~ForkTable() {
@@ -38,8 +40,7 @@ OSErr ForkTable::Close(SInt16 refNum) {
 }
 
 ForkTable& OpenForks() {
-  static ForkTable table;
-  return table;
+  return toolbox::ManagerState<ForkTable>();
 }
 
 }  // namespace files

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "system/ProcessState.h"
 #include "toolbox/QDCursors.h"
 
 namespace {
@@ -24,8 +25,7 @@ struct CursorState {
 };
 
 CursorState& State() {
-  static CursorState state;
-  return state;
+  return toolbox::ManagerState<CursorState>();
 }
 
 void Changed() {
