@@ -4,4 +4,6 @@
 // ...), and programs may include single headers instead.
 
 #include "SupportFiles/SupportFiles.h"
+#include "SupportLibAsminC/SupportLibAsminC.h"
 #include "SupportLib/SupportLib.h"
+#include "SupportTextLib/SupportTextLib.h"

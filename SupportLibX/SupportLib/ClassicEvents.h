@@ -1,11 +1,12 @@
 #pragma once
-// The classic event record and the Apple event descriptor, as the window
-// framework's routine slots take them. The platform delivers events as
-// Carbon events (toolbox/CarbonEvents.h) and has no Apple Event Manager, so
-// these records exist only to keep the slots' published signatures; nothing
-// in the library fills them. Should the platform ever declare them, this
-// header gives way to its.
+// The classic event record and the Apple event, as the window framework's
+// routine slots take them. The platform delivers events as Carbon events
+// (toolbox/CarbonEvents.h) and keeps only the Apple Event Manager's data
+// model (toolbox/AEDataModel.h), whose descriptor an Apple event is; the
+// event record exists only to keep the slots' published signatures, and
+// nothing in the library fills it.
 
+#include "toolbox/AEDataModel.h"
 #include "toolbox/Types.h"
 
 // One event of the classic event queue.
@@ -17,11 +18,5 @@ struct EventRecord {
   UInt16 modifiers;  // modifier keys and button state
 };
 
-using DescType = OSType;
-
-// A typed block of data; an Apple event is one such descriptor.
-struct AEDesc {
-  DescType descriptorType;
-  Handle dataHandle;
-};
+// An Apple event is a descriptor of the platform's data model.
 using AppleEvent = AEDesc;

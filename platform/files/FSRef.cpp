@@ -1,9 +1,13 @@
 // File references: making them, and what they tell about their items.
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "files/Catalog.h"
+#include "files/Companion.h"
+#include "files/Items.h"
 #include "files/Locations.h"
 #include "files/Names.h"
 #include "files/Volumes.h"
@@ -22,8 +26,21 @@ OSErr PathOfRef(const FSRef* ref, std::string& path) {
   return noErr;
 }
 
-void FillCatalogInfo(const std::string& path, const struct stat& info, bool isVolumeRoot,
-                     FSCatalogInfoBitmap whichInfo, FSCatalogInfo& catalogInfo) {
+// The items a folder lists: everything but companions.
+UInt32 CountFolderItems(const std::string& path) {
+  DIR* folder = opendir(path.c_str());
+  if (!folder) return 0;
+  UInt32 count = 0;
+  while (const dirent* entry = readdir(folder)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != ".." && !IsCompanionName(name)) ++count;
+  }
+  closedir(folder);
+  return count;
+}
+
+OSErr FillCatalogInfo(const std::string& path, const struct stat& info, bool isVolumeRoot,
+                      FSCatalogInfoBitmap whichInfo, FSCatalogInfo& catalogInfo) {
   bool isDirectory = S_ISDIR(info.st_mode);
   if (whichInfo & kFSCatInfoNodeFlags)
     catalogInfo.nodeFlags = isDirectory ? kFSNodeIsDirectoryMask : 0;
@@ -35,11 +52,28 @@ void FillCatalogInfo(const std::string& path, const struct stat& info, bool isVo
     catalogInfo.dataLogicalSize = isDirectory ? 0 : static_cast<UInt64>(info.st_size);
     catalogInfo.dataPhysicalSize = isDirectory ? 0 : static_cast<UInt64>(info.st_blocks) * 512;
   }
+  if (whichInfo & kFSCatInfoValence) catalogInfo.valence = isDirectory ? CountFolderItems(path) : 0;
   if (whichInfo & kFSCatInfoRsrcSizes) {
-    // FIXME: resource forks live in AppleDouble companions, not built yet.
-    catalogInfo.rsrcLogicalSize = 0;
-    catalogInfo.rsrcPhysicalSize = 0;
+    UInt64 length = 0;
+    if (!isDirectory) {
+      OSErr err = GetItemResourceForkLength(path, length);
+      if (err != noErr) return err;
+    }
+    catalogInfo.rsrcLogicalSize = length;
+    catalogInfo.rsrcPhysicalSize = (length + 511) / 512 * 512;
   }
+  if (whichInfo & (kFSCatInfoFinderInfo | kFSCatInfoFinderXInfo)) {
+    FinderInfoBytes finderInfo;
+    OSErr err = GetItemFinderInfo(path, finderInfo);
+    if (err != noErr) return err;
+    if (whichInfo & kFSCatInfoFinderInfo)
+      DecodeFields(finderInfo.data(), catalogInfo.finderInfo,
+                   isDirectory ? kFolderInfoFields : kFileInfoFields);
+    if (whichInfo & kFSCatInfoFinderXInfo)
+      DecodeFields(finderInfo.data() + 16, catalogInfo.extFinderInfo,
+                   isDirectory ? kExtendedFolderInfoFields : kExtendedFileInfoFields);
+  }
+  return noErr;
 }
 
 }  // namespace
@@ -72,7 +106,10 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
 
   const Volume& volume = VolumeForPath(path);
   bool isVolumeRoot = path == volume.mountPoint;
-  if (catalogInfo) FillCatalogInfo(path, info, isVolumeRoot, whichInfo, *catalogInfo);
+  if (catalogInfo) {
+    err = FillCatalogInfo(path, info, isVolumeRoot, whichInfo, *catalogInfo);
+    if (err != noErr) return err;
+  }
   OSErr result = noErr;
   if (outName) {
     if (isVolumeRoot) {

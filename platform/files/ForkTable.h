@@ -4,6 +4,8 @@
 // and its own current position (reads and writes go through pread/pwrite at
 // that position, so two forks of one file never disturb each other).
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 
@@ -15,20 +17,26 @@ enum class ForkKind { data, resource };
 
 struct OpenFork {
   SInt16 refNum;
+  // The descriptor of the file holding the fork's bytes: the file itself
+  // for a data fork, its companion for a resource fork; -1 for a resource
+  // fork opened for reading on a file with no companion (an empty fork).
   int fd;
   ForkKind kind;
   SInt8 permission;  // the permission the fork was opened with
-  SInt64 position;   // the fork's current position, from the start of the fork
+  bool canWrite;
+  SInt64 position;  // the fork's current position, from the start of the fork
   // Where the fork's bytes start in the descriptor's file: 0 for a data fork,
   // the fork's offset inside the companion file for a resource fork.
   SInt64 forkOffset;
+  // Where the companion keeps the resource fork's 32-bit length; -1 for a
+  // data fork and an empty one.
+  SInt64 lengthField;
+  // The data file's identity, which every fork of one file shares.
+  dev_t device;
+  ino_t inode;
   std::string path;  // the file's tidy path
 };
 
-// FIXME: the calls on open forks (FSOpenFork, FSpOpenDF, FSpOpenRF, FSRead,
-// FSWrite, GetFPos, SetFPos, GetEOF, SetEOF, FSGetForkSize, FSCloseFork,
-// FSClose) come with reading and writing forks, and the resource fork with
-// AppleDouble companions.
 class ForkTable {
  public:
   ForkTable() = default;
@@ -36,17 +44,30 @@ class ForkTable {
   ForkTable& operator=(const ForkTable&) = delete;
   ~ForkTable();
 
-  // Takes over an open descriptor and gives the fork's reference number
-  // (positive); 0, with the descriptor left to the caller, when every number
-  // is in use.
-  SInt16 Add(int fd, ForkKind kind, SInt8 permission, SInt64 forkOffset, std::string path);
+  // Takes over the fork's descriptor and gives its reference number
+  // (positive; `fork.refNum` is ignored); 0, with the descriptor left to the
+  // caller, when every number is in use.
+  SInt16 Add(OpenFork fork);
 
   // The open fork with this reference number, or null.
   OpenFork* Find(SInt16 refNum);
 
+  // The n-th open fork (from 1) in order of reference numbers, or null.
+  OpenFork* Nth(size_t n);
+
+  // Calls visit(fork) for each open fork of the file (device, inode).
+  template <typename Visit>
+  void ForEachOf(dev_t device, ino_t inode, Visit visit) {
+    for (auto& [refNum, fork] : mForks)
+      if (fork.device == device && fork.inode == inode) visit(fork);
+  }
+
   // Closes the fork's descriptor and frees its number. rfNumErr for a number
   // that is not open, ioErr when the close itself fails.
   OSErr Close(SInt16 refNum);
+
+  // Closes every fork and starts numbering again.
+  void Reset();
 
   size_t Count() const { return mForks.size(); }
 

@@ -47,6 +47,15 @@ bool UniNameFromDiskName(std::string_view diskName, HFSUniStr255& uniName) {
   return true;
 }
 
+bool DiskNameFromUniName(std::u16string_view uniName, std::string& diskName) {
+  if (uniName.empty() || uniName.size() > std::size(HFSUniStr255{}.unicode) || uniName == u"." ||
+      uniName == u".." || uniName.find_first_of(std::u16string_view(u":\0", 2)) != uniName.npos)
+    return false;
+  std::u16string swapped(uniName);
+  SwapSeparators(swapped);
+  return UTF16ToUTF8(swapped, diskName);
+}
+
 bool SetSpecName(std::string_view macName, StringPtr specName) {
   if (macName.empty() || macName.size() > kMaxSpecNameLength) return false;
   specName[0] = static_cast<unsigned char>(macName.size());

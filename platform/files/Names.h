@@ -25,6 +25,11 @@ bool MacNameFromDiskName(std::string_view diskName, std::string& macName);
 // UTF-8 or longer than 255 UTF-16 units.
 bool UniNameFromDiskName(std::string_view diskName, HFSUniStr255& uniName);
 
+// The on-disk form of a UTF-16 item name, '/' there becoming ':'. False for
+// names no item can have: empty, longer than 255 units, ".", "..", holding
+// ':' (which would be '/' on disk), a zero or an unpaired surrogate.
+bool DiskNameFromUniName(std::u16string_view uniName, std::string& diskName);
+
 // Copies a name of at most 63 bytes into an FSSpec name; false (name
 // untouched) when it is longer or empty.
 bool SetSpecName(std::string_view macName, StringPtr specName);

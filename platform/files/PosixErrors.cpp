@@ -34,7 +34,9 @@ OSErr OSErrFromErrno(int posixError, Access access) {
     case ENFILE:
       return tmfoErr;
     case EFBIG:
-      return posErr;
+      // Past the process's file-size limit: as far as a writer goes, the
+      // disk is full.
+      return access == Access::write ? dskFulErr : posErr;
     case ENOMEM:
       return memFullErr;
     case EINVAL:

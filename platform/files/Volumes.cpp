@@ -145,6 +145,12 @@ const Volume* VolumeForRefNum(SInt16 vRefNum) {
   return nullptr;
 }
 
+const Volume* NthMountedVolume(size_t n) {
+  for (const Volume& volume : Table().Volumes())
+    if (volume.mounted && --n == 0) return &volume;
+  return nullptr;
+}
+
 const Volume* VolumeNamed(std::string_view macName) {
   for (const Volume& volume : Table().Volumes())
     if (volume.mounted && volume.macName == macName) return &volume;

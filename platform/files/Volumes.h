@@ -34,6 +34,9 @@ const Volume& VolumeForPath(std::string_view path);
 // The mounted volume with this reference number, or null.
 const Volume* VolumeForRefNum(SInt16 vRefNum);
 
+// The n-th mounted volume (from 1) in the order first seen, or null.
+const Volume* NthMountedVolume(size_t n);
+
 // The first mounted volume with this name, or null.
 const Volume* VolumeNamed(std::string_view macName);
 

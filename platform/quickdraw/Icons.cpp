@@ -8,6 +8,7 @@
 #include "quickdraw/Port.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDIcons.h"
+#include "toolbox/Resources.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ void PlotCIcon(const Rect* theRect, CIconHandle theIcon) {
            &icon.iconMask.bounds, theRect);
 }
 
-Handle GetIcon(short) {
-  // FIXME: load 'ICON' resources once the Resource Manager exists.
-  return nullptr;
+Handle GetIcon(short iconID) {
+  Handle icon = GetResource('ICON', iconID);
+  return icon && GetHandleSize(icon) >= 128 ? icon : nullptr;
 }
 
 CIconHandle GetCIcon(short) {

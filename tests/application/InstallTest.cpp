@@ -34,8 +34,10 @@ TEST(Install, PutsTheBundleLauncherDesktopEntryAndIconUnderThePrefix) {
   ASSERT_EQ(std::system(install.c_str()), 0);
 
   const fs::path resources = prefix / "lib/quillby/Quillby.app/Contents/Resources";
-  for (const char* name : {"Quillby.nib", "qbmain.jpg", "qbpallete.jpg"})
+  for (const char* name : {"Quillby.nib", "qbmain.jpg", "qbpallete.jpg", "Quillby.rsrc"})
     EXPECT_TRUE(fs::is_regular_file(resources / name)) << name;
+  for (const char* tool : {"bin/qb-rsrc-compile", "bin/qb-rsrc-print"})
+    EXPECT_TRUE(fs::is_regular_file(prefix / tool)) << tool;
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/128x128/apps/quillby.png"));
 
   const std::string entry = ReadAll(prefix / "share/applications/quillby.desktop");

@@ -3,11 +3,15 @@
 // removed with everything in it when the guard goes.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TempFolder {
  public:
@@ -49,4 +53,61 @@ class TempFolder {
 
  private:
   std::string mPath;
+};
+
+// Points HOME and the XDG folder variables at folders inside a temporary
+// folder for as long as it lives, so that tests never touch the user's own
+// folders, and puts the old values back afterwards. The folders themselves
+// are not made, except the runtime folder (mode 0700, as the system makes
+// it).
+class TempUserFolders {
+ public:
+  TempUserFolders() {
+    Point("HOME", "home");
+    Point("XDG_CONFIG_HOME", "config");
+    Point("XDG_DATA_HOME", "data");
+    Point("XDG_CACHE_HOME", "cache");
+    Point("XDG_STATE_HOME", "state");
+    Point("XDG_RUNTIME_DIR", "runtime");
+    if (!mTemp.Path().empty()) mkdir((mTemp / "runtime").c_str(), 0700);
+  }
+  ~TempUserFolders() {
+    for (auto& [name, value] : mSaved) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+  TempUserFolders(const TempUserFolders&) = delete;
+  TempUserFolders& operator=(const TempUserFolders&) = delete;
+
+  const TempFolder& Root() const { return mTemp; }
+
+  // The path of `relative` inside the temporary folder ("home", "config",
+  // "data", "cache", "state", "runtime", ...).
+  std::string operator/(const std::string& relative) const { return mTemp / relative; }
+
+  // Sets an environment variable until the guard goes (unset for null).
+  void Set(const std::string& name, const char* value) {
+    Save(name);
+    if (value)
+      setenv(name.c_str(), value, 1);
+    else
+      unsetenv(name.c_str());
+  }
+
+ private:
+  void Save(const std::string& name) {
+    for (auto& saved : mSaved)
+      if (saved.first == name) return;
+    const char* old = std::getenv(name.c_str());
+    mSaved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  }
+  void Point(const std::string& name, const std::string& folder) {
+    Set(name, (mTemp / folder).c_str());
+  }
+
+  TempFolder mTemp;
+  std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
 };

@@ -24,6 +24,7 @@
 // Left out: event queues for posting (PostEventToQueue), timers, hot keys,
 // Apple events, text input methods, tracking areas.
 
+#include "toolbox/AEDataModel.h"  // typeWildCard, typeChar, errAECoercionFail
 #include "toolbox/Types.h"
 
 // --- References ------------------------------------------------------------
@@ -101,7 +102,6 @@ static_assert(sizeof(HICommand) == 8 + sizeof(MenuRef) + 2, "HICommand is packed
 // in toolbox/Types.h) ------------------------------------------------------
 
 enum : OSStatus {
-  errAECoercionFail = -1700,  // a parameter cannot be given as the type asked for
   eventLoopQuitErr = -9876,
 };
 
@@ -201,7 +201,6 @@ enum : EventParamName {
 };
 
 enum : EventParamType {
-  typeWildCard = '****',
   typeHICommand = 'hcmd',
   typeQDPoint = 'QDpt',
   typeQDRectangle = 'qdrt',
@@ -211,7 +210,6 @@ enum : EventParamType {
   typeSInt32 = 'long',
   typeUInt32 = 'magn',
   typeBoolean = 'bool',
-  typeChar = 'TEXT',
   typeUnicodeText = 'utxt',
   typeWindowRef = 'wind',
   typeControlRef = 'ctrl',

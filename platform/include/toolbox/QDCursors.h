@@ -5,9 +5,7 @@
 // SetCursor copies the record, so the caller's may go away. The arrow is the
 // cursor at start and after InitCursor. Hiding nests: each HideCursor needs a
 // ShowCursor. Left out: colour cursors (CCrsr), animated cursors, theme
-// cursors, ObscureCursor's hiding until the mouse moves (it is ignored),
-// GetCursor from resources (FIXME: null until the Resource Manager can load
-// 'CURS').
+// cursors, ObscureCursor's hiding until the mouse moves (it is ignored).
 
 #include "toolbox/Types.h"
 
@@ -33,7 +31,9 @@ void ShowCursor();  // never shows more than visible
 void ObscureCursor();
 // Copies the standard arrow into *arrow and returns arrow.
 Cursor* GetQDGlobalsArrow(Cursor* arrow);
-// The cursor resource `cursorID` ('CURS'), or null.
+// The 'CURS' resource `cursorID` as a Cursor record (a handle the toolbox
+// keeps for the process: do not dispose of it), or null when there is no
+// such resource or it is shorter than 68 bytes.
 CursHandle GetCursor(short cursorID);
 
 // --- For the host layer --------------------------------------------------------

@@ -9,8 +9,8 @@
 // iconMaskData (mask first, rowBytes * height bytes each).
 //
 // Left out: icon families and suites, icon services, IconRef, plotting with
-// alignment or transforms, GetIcon and GetCIcon from resources (FIXME: they
-// give null until the Resource Manager can load 'ICON' and 'cicn').
+// alignment or transforms, GetCIcon from resources (FIXME: it gives null
+// until 'cicn' resources are read).
 
 #include "toolbox/QuickDraw.h"
 
@@ -35,7 +35,8 @@ void PlotIcon(const Rect* theRect, Handle theIcon);
 // or malformed icon plots nothing.
 void PlotCIcon(const Rect* theRect, CIconHandle theIcon);
 
-// The one-bit icon resource `iconID` ('ICON'), or null.
+// The one-bit icon resource `iconID` ('ICON'), or null when there is none
+// or it is shorter than 128 bytes.
 Handle GetIcon(short iconID);
 // The colour icon resource `iconID` ('cicn') as a new CIcon, or null.
 CIconHandle GetCIcon(short iconID);

@@ -13,8 +13,11 @@ TEST(ForkTableTest, NumbersForksAndClosesTheirDescriptors) {
   ASSERT_GE(dataFd, 0);
   ASSERT_GE(resourceFd, 0);
 
-  SInt16 data = table.Add(dataFd, files::ForkKind::data, 1, 0, "/dev/null");
-  SInt16 resource = table.Add(resourceFd, files::ForkKind::resource, 1, 256, "/dev/null");
+  auto fork = [](int fd, files::ForkKind kind, SInt64 forkOffset) {
+    return files::OpenFork{0, fd, kind, 1, false, 0, forkOffset, -1, 0, 0, "/dev/null"};
+  };
+  SInt16 data = table.Add(fork(dataFd, files::ForkKind::data, 0));
+  SInt16 resource = table.Add(fork(resourceFd, files::ForkKind::resource, 256));
   EXPECT_GT(data, 0);
   EXPECT_GT(resource, 0);
   EXPECT_NE(data, resource);
@@ -32,7 +35,12 @@ TEST(ForkTableTest, NumbersForksAndClosesTheirDescriptors) {
 
   // A closed number is not handed out again at once.
   int nextFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  EXPECT_NE(table.Add(nextFd, files::ForkKind::data, 1, 0, "/dev/null"), data);
+  EXPECT_NE(table.Add(fork(nextFd, files::ForkKind::data, 0)), data);
+
+  // A reset closes everything and numbers from the start again.
+  table.Reset();
+  EXPECT_EQ(table.Count(), 0u);
+  EXPECT_EQ(fcntl(nextFd, F_GETFD), -1);
 }
 
 }  // namespace

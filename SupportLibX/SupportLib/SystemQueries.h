@@ -1,0 +1,24 @@
+#pragma once
+// Small questions to the system: the main screen's depth, the mounted
+// volumes, whether an application file is running, whether speech synthesis
+// is present, and file specifications compared as the Finder compares names.
+
+#include "toolbox/Files.h"
+#include "toolbox/Processes.h"
+
+// True when the main screen (a screen device that is active and main) has
+// more than 3 bits per pixel; false when it has fewer or there is none. The
+// current device is kept.
+Boolean CheckDepth();
+
+// True when some running process's executable is `opener`; its serial
+// number then goes to *thePSN when thePSN is not null.
+Boolean IsFileRunning(const FSSpec* opener, ProcessSerialNumber* thePSN);
+
+// True when the system's speech synthesis is present ('ttsc', bit 0).
+Boolean SpeechAvailable();
+
+// True when the volume and folder agree and the names are equal without
+// regard to case or diacritical marks. CompareFSSpecs is the same test.
+Boolean EqualFSSpec(const FSSpec* one, const FSSpec* two);
+Boolean CompareFSSpecs(const FSSpec* spec1, const FSSpec* spec2);

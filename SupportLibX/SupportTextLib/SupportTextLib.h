@@ -1,0 +1,4 @@
+#pragma once
+// SupportLib's word library in one include.
+
+#include "SupportTextLib/WordLibrary.h"

@@ -1,0 +1,521 @@
+#include "SupportTextLib/WordLibrary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "SupportLib/DebugMessage.h"
+#include "SupportLib/HandleBytes.h"
+#include "SupportLibAsminC/Matching.h"
+#include "toolbox/Memory.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+const UInt8 xxPuct[11] = {0x2E, 0x2C, 0x21, 0x3F, 0x2D, 0x20, 0x0D, 0x22, 0x28, 0x29, 0x00};
+const SInt16 punctVals[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+
+namespace {
+
+constexpr int kNotAMark = -1;
+constexpr std::size_t kCodedMarks = sizeof(punctVals) / sizeof(punctVals[0]);
+constexpr UInt32 kShortestDictionaryWord = 5;
+
+struct MarkTable {
+  SInt8 index[256];
+};
+
+MarkTable MakeMarkTable() {
+  MarkTable table{};
+  for (auto& entry : table.index) entry = kNotAMark;
+  for (SInt8 i = 0; i < SInt8(sizeof(xxPuct)); ++i) table.index[xxPuct[i]] = i;
+  return table;
+}
+const MarkTable kMarks = MakeMarkTable();
+
+int MarkIndex(UInt8 byte) {
+  return kMarks.index[byte];
+}
+
+// Bit i set when text[i] is a mark, for the n (at most 64) bytes from text.
+UInt64 MarkBits(const UInt8* text, std::size_t n) {
+#ifdef __SSE2__
+  if (n == 64) {
+    __m128i marks[sizeof(xxPuct)];
+    for (std::size_t m = 0; m < sizeof(xxPuct); ++m)
+      marks[m] = _mm_set1_epi8(static_cast<char>(xxPuct[m]));
+    UInt64 bits = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + part * 16));
+      __m128i any = _mm_setzero_si128();
+      for (const __m128i& mark : marks) any = _mm_or_si128(any, _mm_cmpeq_epi8(v, mark));
+      bits |= UInt64(static_cast<UInt32>(_mm_movemask_epi8(any)) & 0xFFFF) << (part * 16);
+    }
+    return bits;
+  }
+#endif
+  UInt64 bits = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (MarkIndex(text[i]) != kNotAMark) bits |= UInt64(1) << i;
+  return bits;
+}
+
+// Dictionary words are kept folded: 0x61-0x7E lowered by 0x20. Decoding
+// lowers 0x41-0x5F again.
+struct ByteMap {
+  UInt8 byte[256];
+};
+constexpr ByteMap MakeByteMap(int from, int to, int shift) {
+  ByteMap map{};
+  for (int b = 0; b < 256; ++b) map.byte[b] = UInt8(b >= from && b <= to ? b + shift : b);
+  return map;
+}
+constexpr ByteMap kFold = MakeByteMap(0x61, 0x7E, -0x20);
+constexpr ByteMap kLower = MakeByteMap(0x41, 0x5F, +0x20);
+
+// The code a word ended by mark `index` carries: 0 for the two marks without one.
+UInt16 MarkCode(int index) {
+  return static_cast<std::size_t>(index) < kCodedMarks ? static_cast<UInt16>(punctVals[index]) : 0;
+}
+
+UInt32 ReadBig32(const UInt8* bytes) {
+  return UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
+}
+
+void WriteBig32(UInt8* bytes, UInt32 value) {
+  bytes[0] = UInt8(value >> 24);
+  bytes[1] = UInt8(value >> 16);
+  bytes[2] = UInt8(value >> 8);
+  bytes[3] = UInt8(value);
+}
+
+// The installed dictionary as it lies in memory now; valid until a handle
+// of it changes size.
+struct Dictionary {
+  const UInt8* words = nullptr;
+  std::size_t wordsSize = 0;
+  const UInt8* offsets = nullptr;
+  UInt32 count = 0;
+
+  // Word `number` as a length-prefixed string, or null when the number or
+  // the word's place lies outside the handles.
+  const UInt8* Word(UInt32 number) const {
+    if (number >= count) return nullptr;
+    const std::size_t at = ReadBig32(offsets + std::size_t(number) * 4);
+    if (at >= wordsSize || words[at] >= wordsSize - at) return nullptr;
+    return words + at;
+  }
+};
+
+bool SameWord(const UInt8* a, const UInt8* b) {
+  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+// A hash of the length-prefixed word, eight characters at a time.
+std::size_t HashWord(const UInt8* word) {
+  const std::size_t length = word[0];
+  UInt64 hash = (length + 1) * 0x9E3779B97F4A7C15ull;
+  std::size_t i = 1;
+  for (; i + 8 <= length + 1; i += 8) {
+    UInt64 chunk;
+    std::memcpy(&chunk, word + i, 8);
+    hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+  }
+  UInt64 tail = 0;
+  std::memcpy(&tail, word + i, length + 1 - i);
+  hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+// The library's one piece of process-wide state: the installed dictionary
+// and an open-addressing index of its words (slots hold word numbers). The
+// index covers words 0 .. indexedWords-1 of the handles it was made for and
+// is brought up to date before every lookup.
+struct TextLibState {
+  Handle gTextLib = nullptr;
+  Handle gTextOffsets = nullptr;
+  std::vector<UInt32> slots;
+  UInt32 indexedWords = 0;
+  UInt32 indexedEntries = 0;
+  Handle indexedLib = nullptr;
+  Handle indexedOffsets = nullptr;
+
+  bool Installed() const { return gTextLib && gTextOffsets; }
+
+  Dictionary View() const {
+    Dictionary d;
+    if (!Installed()) return d;
+    d.words = reinterpret_cast<const UInt8*>(*gTextLib);
+    d.wordsSize = static_cast<std::size_t>(GetHandleSize(gTextLib));
+    d.offsets = reinterpret_cast<const UInt8*>(*gTextOffsets);
+    d.count = static_cast<UInt32>(static_cast<std::size_t>(GetHandleSize(gTextOffsets)) / 4);
+    return d;
+  }
+
+  void ForgetIndex() {
+    slots.clear();
+    indexedWords = indexedEntries = 0;
+    indexedLib = indexedOffsets = nullptr;
+  }
+
+  // The slot holding `word`, or the empty slot where it would go.
+  std::size_t Probe(const Dictionary& d, const UInt8* word) const {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = HashWord(word) & mask;; at = (at + 1) & mask) {
+      if (slots[at] == kNoWord) return at;
+      const UInt8* stored = d.Word(slots[at]);
+      if (stored && SameWord(stored, word)) return at;
+    }
+  }
+
+  void Grow(const Dictionary& d) {
+    std::vector<UInt32> old(slots.size() < 64 ? 128 : slots.size() * 2, kNoWord);
+    old.swap(slots);
+    for (UInt32 number : old)
+      if (number != kNoWord) slots[Probe(d, d.Word(number))] = number;
+  }
+
+  // Indexes the words added since the last lookup (all of them after the
+  // handles were replaced or shrunk). Only the first of equal words is
+  // entered, so the index gives the number a scan from word 0 gives.
+  bool Sync(const Dictionary& d) {
+    if (indexedLib != gTextLib || indexedOffsets != gTextOffsets || d.count < indexedWords)
+      ForgetIndex();
+    indexedLib = gTextLib;
+    indexedOffsets = gTextOffsets;
+    try {
+      for (; indexedWords < d.count; ++indexedWords) {
+        const UInt8* word = d.Word(indexedWords);
+        if (!word) continue;
+        if ((indexedEntries + 1) * 2 > slots.size()) Grow(d);
+        std::size_t at = Probe(d, word);
+        if (slots[at] == kNoWord) {
+          slots[at] = indexedWords;
+          ++indexedEntries;
+        }
+      }
+    } catch (const std::bad_alloc&) {
+      ForgetIndex();
+      return false;
+    }
+    return true;
+  }
+
+  UInt32 Find(const UInt8* word) {
+    Dictionary d = View();
+    if (d.count == 0) return kNoWord;
+    if (Sync(d)) return slots.empty() ? kNoWord : slots[Probe(d, word)];
+    for (UInt32 n = 0; n < d.count; ++n) {
+      const UInt8* stored = d.Word(n);
+      if (stored && QuickMatch(stored, word)) return n;
+    }
+    return kNoWord;
+  }
+};
+
+TextLibState pTextLib;
+
+// Folds `length` characters (at most 255) into a length-prefixed word, then
+// looks it up or appends it. Both handles grow or neither does, so word
+// numbers never slip; kNoWord when they cannot. Without a dictionary every
+// word is number 0.
+UInt32 AddCharacters(const UInt8* characters, std::size_t length) {
+  if (!pTextLib.Installed()) return 0;
+  Str255 folded;
+  folded[0] = static_cast<UInt8>(length);
+  for (std::size_t i = 0; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
+  if (UInt32 known = pTextLib.Find(folded); known != kNoWord) return known;
+
+  const Size wordsSize = GetHandleSize(pTextLib.gTextLib);
+  const Size offsetsSize = GetHandleSize(pTextLib.gTextOffsets);
+  if (wordsSize > Size(0xFFFFFFFF) || offsetsSize / 4 >= Size(kNoWord)) return kNoWord;
+  const UInt32 number = static_cast<UInt32>(offsetsSize / 4);
+  if (offsetsSize % 4) SetHandleSize(pTextLib.gTextOffsets, Size(number) * 4);
+  if (AddToHandle(pTextLib.gTextLib, folded, folded[0] + 1) != noErr) return kNoWord;
+  UInt8 entry[4];
+  WriteBig32(entry, static_cast<UInt32>(wordsSize));
+  if (AddToHandle(pTextLib.gTextOffsets, entry, sizeof entry) != noErr) {
+    SetHandleSize(pTextLib.gTextLib, wordsSize);
+    return kNoWord;
+  }
+  return number;
+}
+
+// A new handle holding `size` bytes from `data`; null when refused.
+Handle HandleOf(const void* data, std::size_t size) {
+  Handle h = NewHandle(static_cast<Size>(size));
+  if (h && size) std::memcpy(*h, data, size);
+  return h;
+}
+
+bool IsCapital(UInt8 byte) {
+  return byte >= 0x41 && byte <= 0x5F;
+}
+
+}  // namespace
+
+UInt32 slTokenOffset(const slTextToken& record) {
+  return ReadBig32(record.offset);
+}
+
+UInt16 slTokenCode(const slTextToken& record) {
+  return static_cast<UInt16>(record.token[0] << 8 | record.token[1]);
+}
+
+slTextToken slMakeToken(UInt32 offset, UInt16 token) {
+  slTextToken record{};
+  WriteBig32(record.offset, offset);
+  record.token[0] = UInt8(token >> 8);
+  record.token[1] = UInt8(token);
+  return record;
+}
+
+void SetTextLib(Handle theWords, Handle theOffsets) {
+  if (pTextLib.gTextLib) HPurge(pTextLib.gTextLib);
+  if (pTextLib.gTextOffsets) HPurge(pTextLib.gTextOffsets);
+  pTextLib.gTextLib = theWords;
+  pTextLib.gTextOffsets = theOffsets;
+  pTextLib.ForgetIndex();
+}
+
+void GetTextLib(Handle* theWords, Handle* theOffsets) {
+  if (theWords) *theWords = pTextLib.gTextLib;
+  if (theOffsets) *theOffsets = pTextLib.gTextOffsets;
+}
+
+UInt32 FindAWordInLib(ConstStr255Param newWord) {
+  if (!newWord || !pTextLib.Installed()) return kNoWord;
+  return pTextLib.Find(newWord);
+}
+
+UInt32 AddWord(StringPtr theWord) {
+  if (!theWord) return kNoWord;
+  if (!pTextLib.Installed()) {
+    theWord[0] = 0;
+    return 0;
+  }
+  return AddCharacters(theWord + 1, theWord[0]);
+}
+
+UInt32 RetreiveAWord(UInt32 hVal, StringPtr theWord) {
+  if (!theWord) return kNoWord;
+  if (!pTextLib.Installed()) {
+    theWord[0] = 0;
+    return 0;
+  }
+  Dictionary d = pTextLib.View();
+  const UInt8* word = d.Word(hVal);
+  if (!word) return kNoWord;
+  std::memcpy(theWord, word, word[0] + 1u);
+  return static_cast<UInt32>(word - d.words);
+}
+
+Handle ExtractOneWord(UInt32 theNumber) {
+  if (!pTextLib.Installed()) return nullptr;
+  const SInt8 state = HGetState(pTextLib.gTextLib);
+  HLock(pTextLib.gTextLib);
+  const UInt8* word = pTextLib.View().Word(theNumber);
+  Handle characters = word ? HandleOf(word + 1, word[0]) : nullptr;
+  HSetState(pTextLib.gTextLib, state);
+  return characters;
+}
+
+void ExtractOneWordStr255(UInt32 theNumber, StringPtr theOut) {
+  const UInt8* word = pTextLib.View().Word(theNumber);
+  if (!word) {
+    slibDebugMessage(" token too big");
+    if (theOut) theOut[0] = 0;
+    return;
+  }
+  if (theOut) std::memcpy(theOut, word, word[0] + 1u);
+}
+
+void TrimPunct(Handle theText) {
+  if (!theText) return;
+  const std::size_t size = static_cast<std::size_t>(GetHandleSize(theText));
+  if (size == 0) return;
+  const SInt8 state = HGetState(theText);
+  HLock(theText);
+  // A mark directly after a mark goes, so of every run of adjacent marks
+  // only the first stays. The spans between removed bytes move down whole.
+  UInt8* bytes = reinterpret_cast<UInt8*>(*theText);
+  std::size_t kept = 0;
+  UInt64 markBefore = 0;
+  for (std::size_t base = 0; base < size; base += 64) {
+    const std::size_t n = std::min<std::size_t>(64, size - base);
+    const UInt64 marks = MarkBits(bytes + base, n);
+    UInt64 removed = marks & (marks << 1 | markBefore);
+    markBefore = marks >> 63;
+    std::size_t from = base;
+    while (removed) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(removed));
+      if (kept != from) std::memmove(bytes + kept, bytes + from, at - from);
+      kept += at - from;
+      from = at + 1;
+      removed &= removed - 1;
+    }
+    if (kept != from) std::memmove(bytes + kept, bytes + from, base + n - from);
+    kept += base + n - from;
+  }
+  HUnlock(theText);
+  SetHandleSize(theText, static_cast<Size>(kept));
+  HSetState(theText, state);
+}
+
+slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
+  if (!theTextHandle) return nullptr;
+  if (GetHandleSize(theTextHandle) == 0) return reinterpret_cast<slTextTokenHand>(NewHandle(0));
+  TrimPunct(theTextHandle);
+
+  const SInt8 state = HGetState(theTextHandle);
+  HUnlock(theTextHandle);
+  MoveHHi(theTextHandle);
+  HLock(theTextHandle);
+  const UInt8* text = reinterpret_cast<const UInt8*>(*theTextHandle);
+  const std::size_t size = static_cast<std::size_t>(GetHandleSize(theTextHandle));
+
+  // One record per mark, and one for a last word without a mark.
+  std::size_t count = MarkBits(text + size - 1, 1) ? 0 : 1;
+  for (std::size_t base = 0; base < size; base += 64)
+    count += static_cast<std::size_t>(
+        __builtin_popcountll(MarkBits(text + base, std::min<std::size_t>(64, size - base))));
+  Handle output = NewHandle(static_cast<Size>(count * sizeof(slTextToken)));
+  if (!output) {
+    HSetState(theTextHandle, state);
+    return nullptr;
+  }
+  HLock(output);
+  slTextToken* record = reinterpret_cast<slTextToken*>(*output);
+
+  bool ok = true;
+  auto emit = [&](std::size_t start, std::size_t length, int mark) {
+    UInt32 offset = 0;
+    UInt16 kind = 1;
+    if (length >= kShortestDictionaryWord) {
+      if (length > 255) slibDebugMessage(" word too long, cut to 255");
+      offset = AddCharacters(text + start, length > 255 ? 255 : length);
+      if (offset == kNoWord) ok = false;
+      kind = IsCapital(text[start]) ? (IsCapital(text[start + 1]) ? 3 : 2) : 0;
+    } else {
+      // A word of none or one byte keeps the byte at its start: for an
+      // empty word, the mark itself.
+      UInt8 bytes[4] = {};
+      std::memcpy(bytes, text + start, length < 1 ? 1 : length);
+      offset = ReadBig32(bytes);
+    }
+    *record++ = slMakeToken(offset, static_cast<UInt16>(kind + MarkCode(mark)));
+  };
+
+  std::size_t wordStart = 0;
+  int lastMark = 0;
+  for (std::size_t base = 0; base < size && ok; base += 64) {
+    for (UInt64 marks = MarkBits(text + base, std::min<std::size_t>(64, size - base)); marks && ok;
+         marks &= marks - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(marks));
+      lastMark = MarkIndex(text[at]);
+      emit(wordStart, at - wordStart, lastMark);
+      wordStart = at + 1;
+    }
+  }
+  if (ok && wordStart < size) emit(wordStart, size - wordStart, lastMark);
+  HSetState(theTextHandle, state);
+  HUnlock(output);
+  if (!ok) {
+    DisposeHandle(output);
+    return nullptr;
+  }
+  return reinterpret_cast<slTextTokenHand>(output);
+}
+
+Handle MakeTextLibOffsets(Handle theWords) {
+  if (!theWords) return nullptr;
+  const UInt8* words = reinterpret_cast<const UInt8*>(*theWords);
+  const std::size_t size = static_cast<std::size_t>(GetHandleSize(theWords));
+  if (size > 0xFFFFFFFF) return nullptr;
+  std::vector<UInt8> offsets;
+  try {
+    for (std::size_t at = 0; at < size; at += words[at] + 1u) {
+      if (words[at] >= size - at) return nullptr;
+      offsets.resize(offsets.size() + 4);
+      WriteBig32(offsets.data() + offsets.size() - 4, static_cast<UInt32>(at));
+    }
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return HandleOf(offsets.data(), offsets.size());
+}
+
+Handle ExtractPassage(Handle numberedText) {
+  if (!pTextLib.Installed() || !numberedText) return nullptr;
+  const std::size_t count =
+      static_cast<std::size_t>(GetHandleSize(numberedText)) / sizeof(slTextToken);
+  if (count == 0) return NewHandle(0);
+
+  const SInt8 state = HGetState(numberedText);
+  HLock(numberedText);
+  const slTextToken* records = reinterpret_cast<const slTextToken*>(*numberedText);
+  const Dictionary d = pTextLib.View();
+
+  // The kind and mark code of the token values a passage holds, split once.
+  UInt16 kinds[100], marks[100];
+  for (UInt16 code = 0; code < 100; ++code) {
+    UInt16 hundreds, thousands, tenThousands;
+    SplitToken(static_cast<SInt16>(code), &kinds[code], &marks[code], &hundreds, &thousands,
+               &tenThousands);
+  }
+
+  // The text grows in the output handle as it goes (room for the longest
+  // piece ensured before each) and is cut to its length at the end.
+  Size room = static_cast<Size>(count * 8 + 512);
+  Handle output = NewHandle(room);
+  Size used = 0;
+  UInt8 mark = ' ';
+  for (std::size_t i = 0; i < count && output; ++i) {
+    if (room - used < 258) {
+      room = room * 2;
+      SetHandleSize(output, room);
+      if (MemError() != noErr) {
+        DisposeHandle(output);
+        output = nullptr;
+        break;
+      }
+    }
+    const slTextToken& r = records[i];
+    const UInt16 code = slTokenCode(r);
+    UInt16 kind, tens;
+    if (code < 100) {
+      kind = kinds[code];
+      tens = marks[code];
+    } else {
+      UInt16 hundreds, thousands, tenThousands;
+      SplitToken(static_cast<SInt16>(code), &kind, &tens, &hundreds, &thousands, &tenThousands);
+    }
+    UInt8* out = reinterpret_cast<UInt8*>(*output) + used;
+    UInt8* const start = out;
+    if (kind == 1) {
+      for (std::size_t k = 0; k < 4 && r.offset[k]; ++k) *out++ = r.offset[k];
+    } else if (const UInt8* stored = d.Word(slTokenOffset(r))) {
+      const std::size_t length = stored[0];
+      if (kind == 3) {
+        std::memcpy(out, stored + 1, length);
+      } else {
+        // Lowered as LCString lowers, the first letter kept for kind 2.
+        for (std::size_t k = 0; k < length; ++k) out[k] = kLower.byte[stored[1 + k]];
+        if (kind == 2 && length) out[0] = stored[1];
+      }
+      out += length;
+    } else {
+      slibDebugMessage(" token too big");
+    }
+    if (tens >= 10 && tens <= 90 && tens % 10 == 0) mark = xxPuct[tens / 10 - 1];
+    *out++ = mark;
+    if (mark != ' ') *out++ = ' ';
+    used += out - start;
+  }
+  if (output) SetHandleSize(output, used);
+  HSetState(numberedText, state);
+  return output;
+}

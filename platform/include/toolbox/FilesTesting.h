@@ -1,0 +1,10 @@
+#pragma once
+// Test seams of the File Manager. Not for use outside tests.
+
+#include "toolbox/Types.h"
+
+// The number of forks open in the process.
+long FilesTestingOpenForkCount();
+
+// Closes every open fork, as if the process started again.
+void FilesTestingCloseAllForks();

@@ -1,0 +1,2 @@
+// The QuickDraw tests' pixel pictures, shared with the library's tests.
+#include "platform/quickdraw/PixelPicture.cpp"
