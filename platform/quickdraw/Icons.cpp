@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "quickdraw/Port.h"
 #include "toolbox/Memory.h"
@@ -105,9 +106,13 @@ Handle GetIcon(short iconID) {
   return icon && GetHandleSize(icon) >= 128 ? icon : nullptr;
 }
 
-CIconHandle GetCIcon(short) {
-  // FIXME: load 'cicn' resources once the Resource Manager exists.
-  return nullptr;
+CIconHandle GetCIcon(short iconID) {
+  Handle resource = GetResource('cicn', iconID);
+  if (!resource) return nullptr;
+  CIconHandle icon = QDCIconFromResourceData(reinterpret_cast<const UInt8*>(*resource),
+                                             size_t(GetHandleSize(resource)));
+  ReleaseResource(resource);
+  return icon;
 }
 
 void DisposeCIcon(CIconHandle theIcon) {
@@ -117,6 +122,76 @@ void DisposeCIcon(CIconHandle theIcon) {
     if ((*theIcon)->iconPMap.pmTable) DisposeCTable((*theIcon)->iconPMap.pmTable);
   }
   DisposeHandle(reinterpret_cast<Handle>(theIcon));
+}
+
+namespace {
+
+// Reads big-endian fields of a 'cicn' resource; a read past its end gives 0
+// and leaves `ok` false.
+struct ColorIconReader {
+  const UInt8* bytes;
+  size_t size;
+  bool ok = true;
+  UInt32 Get(size_t offset, int width) {
+    if (offset > size || size - offset < size_t(width)) {
+      ok = false;
+      return 0;
+    }
+    UInt32 value = 0;
+    for (int i = 0; i < width; ++i) value = (value << 8) | bytes[offset + size_t(i)];
+    return value;
+  }
+};
+
+// The layout of a 'cicn' resource: pixel map (50 bytes), mask and one-bit
+// bitmaps (14 each), the pixel data's handle (4), then the mask's bits, the
+// one-bit image's bits, the colour table and the pixels.
+constexpr size_t kCicnHeader = 50 + 14 + 14 + 4;
+constexpr size_t kPixMapRowBytes = 4, kPixMapBounds = 6, kPixMapPixelSize = 32;
+constexpr size_t kMaskRowBytes = 54, kMaskBounds = 56, kBitMapRowBytes = 68;
+
+}  // namespace
+
+CIconHandle QDCIconFromResourceData(const UInt8* data, size_t size) {
+  ColorIconReader in{data, size};
+  const size_t pixRowBytes = in.Get(kPixMapRowBytes, 2) & 0x3FFF;
+  const int top = SInt16(in.Get(kPixMapBounds, 2)), left = SInt16(in.Get(kPixMapBounds + 2, 2));
+  const int height = SInt16(in.Get(kPixMapBounds + 4, 2)) - top;
+  const int width = SInt16(in.Get(kPixMapBounds + 6, 2)) - left;
+  const int depth = int(in.Get(kPixMapPixelSize, 2));
+  const size_t maskRowBytes = in.Get(kMaskRowBytes, 2);
+  const int maskHeight = SInt16(in.Get(kMaskBounds + 4, 2)) - SInt16(in.Get(kMaskBounds, 2));
+  const size_t bitRowBytes = in.Get(kBitMapRowBytes, 2);
+  if (!in.ok || width <= 0 || height <= 0 || width > kMaxCIconSide || height > kMaxCIconSide ||
+      (depth != 1 && depth != 2 && depth != 4 && depth != 8) ||
+      pixRowBytes * 8 < size_t(width) * size_t(depth) || maskHeight != height ||
+      maskRowBytes * 8 < size_t(width) || maskRowBytes > 0x7FFF)
+    return nullptr;
+  const size_t maskOffset = kCicnHeader;
+  const size_t tableOffset = maskOffset + (maskRowBytes + bitRowBytes) * size_t(height);
+  const size_t colorCount = in.Get(tableOffset + 6, 2) + 1;
+  const size_t pixelOffset = tableOffset + 8 + colorCount * 8;
+  in.Get(pixelOffset + pixRowBytes * size_t(height) - 1, 1);
+  if (!in.ok || colorCount > 256) return nullptr;
+
+  UInt32 palette[256] = {};
+  for (size_t i = 0; i < colorCount; ++i) {
+    const size_t entry = tableOffset + 8 + i * 8;
+    const UInt32 value = in.Get(entry, 2) & 0xFF;
+    palette[value] = (in.Get(entry + 2, 2) >> 8) << 16 | (in.Get(entry + 4, 2) >> 8) << 8 |
+                     in.Get(entry + 6, 2) >> 8;
+  }
+  std::vector<UInt32> pixels(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y) {
+    const UInt8* row = data + pixelOffset + size_t(y) * pixRowBytes;
+    for (int x = 0; x < width; ++x) {
+      const int bit = x * depth;
+      const int shift = 8 - depth - bit % 8;
+      pixels[size_t(y * width + x)] = palette[(row[bit / 8] >> shift) & ((1 << depth) - 1)];
+    }
+  }
+  return QDNewCIcon(short(width), short(height), pixels.data(), long(width) * 4, data + maskOffset,
+                    short(maskRowBytes));
 }
 
 CIconHandle QDNewCIcon(short width, short height, const UInt32* pixels, long pixelRowBytes,

@@ -1,5 +1,9 @@
+#include <cstring>
+
 #include "quickdraw/Port.h"
+#include "toolbox/Memory.h"
 #include "toolbox/QuickDraw.h"
+#include "toolbox/Resources.h"
 
 // Colours and patterns of the current port.
 
@@ -104,4 +108,21 @@ Pattern* GetQDGlobalsLightGray(Pattern* pat) {
 }
 Pattern* GetQDGlobalsDarkGray(Pattern* pat) {
   return CopyPattern(kDarkGray, pat);
+}
+
+PatHandle GetPattern(short patID) {
+  Handle pattern = GetResource('PAT ', patID);
+  if (!pattern || GetHandleSize(pattern) < Size(sizeof(Pattern))) return nullptr;
+  return reinterpret_cast<PatHandle>(pattern);
+}
+
+void GetIndPattern(Pattern* thePattern, short patternListID, short index) {
+  Handle list = GetResource('PAT#', patternListID);
+  if (!thePattern || !list || index < 1) return;
+  const UInt8* bytes = reinterpret_cast<const UInt8*>(*list);
+  const Size size = GetHandleSize(list);
+  if (size < 2 || ((bytes[0] << 8) | bytes[1]) < index) return;
+  const Size offset = 2 + Size(index - 1) * Size(sizeof(Pattern));
+  if (offset + Size(sizeof(Pattern)) > size) return;
+  std::memcpy(thePattern->pat, bytes + offset, sizeof(Pattern));
 }

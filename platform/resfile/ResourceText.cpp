@@ -174,10 +174,16 @@ class Body {
     return !AtEnd() && Peek().kind == TokenKind::word && Peek().text == word;
   }
 
+  // Reports a fault at the token about to be read.
   bool Fail(const std::string& message) {
-    if (mError.empty())
-      mError =
-          "line " + std::to_string(AtEnd() ? mTokens[mEnd].line : Peek().line) + ": " + message;
+    return FailAt(AtEnd() ? mTokens[mEnd].line : Peek().line, message);
+  }
+  // Reports a fault in the token just read.
+  bool FailRead(const std::string& message) {
+    return FailAt(mPos > 0 ? mTokens[mPos - 1].line : 1, message);
+  }
+  bool FailAt(int line, const std::string& message) {
+    if (mError.empty()) mError = "line " + std::to_string(line) + ": " + message;
     return false;
   }
 
@@ -221,7 +227,7 @@ UInt32 Get(std::span<const UInt8> in, size_t offset, int width) {
 }
 
 bool PutPascal(Body& body, std::vector<UInt8>& out, const std::string& text) {
-  if (text.size() > 255) return body.Fail("string longer than 255 bytes");
+  if (text.size() > 255) return body.FailRead("string longer than 255 bytes");
   out.push_back(UInt8(text.size()));
   out.insert(out.end(), text.begin(), text.end());
   return true;
@@ -251,11 +257,11 @@ bool Picture(Body& body, int rows, int width, std::string_view symbols, std::vec
     std::string line;
     if (!body.String(line)) return false;
     if (int(line.size()) != width)
-      return body.Fail("a row needs " + std::to_string(width) + " characters");
+      return body.FailRead("a row needs " + std::to_string(width) + " characters");
     for (char c : line) {
       size_t symbol = symbols.find(c);
       if (symbol == std::string_view::npos)
-        return body.Fail(std::string("no meaning for '") + c + "' in a row");
+        return body.FailRead(std::string("no meaning for '") + c + "' in a row");
       cells.push_back(int(symbol));
     }
   }
@@ -434,7 +440,7 @@ bool EncodePixPat(Body& body, std::vector<UInt8>& out) {
     if (!body.String(letter) || letter.size() != 1 ||
         kColorLetters.find(letter[0]) == std::string_view::npos ||
         letters.find(letter[0]) != std::string::npos)
-      return body.Fail("a colour needs a letter of its own");
+      return body.FailRead("a colour needs a letter of its own");
     Put(colors, SInt16(letters.size()), 2);
     letters += letter;
     for (int i = 0; i < 3; ++i) {
@@ -487,14 +493,14 @@ bool EncodeHex(Body& body, std::vector<UInt8>& out) {
     std::string pending;
     for (char c : digits) {
       if (c == ' ') continue;
-      if (!std::isxdigit(UInt8(c))) return body.Fail("hex needs hex digits");
+      if (!std::isxdigit(UInt8(c))) return body.FailRead("hex needs hex digits");
       pending += c;
       if (pending.size() == 2) {
         out.push_back(UInt8(std::stoi(pending, nullptr, 16)));
         pending.clear();
       }
     }
-    if (!pending.empty()) return body.Fail("hex needs an even number of digits");
+    if (!pending.empty()) return body.FailRead("hex needs an even number of digits");
   }
   return true;
 }
@@ -554,6 +560,8 @@ std::string Escape(std::string_view bytes, char quote) {
     if (c == quote || c == '\\') {
       out += '\\';
       out += c;
+    } else if (c == '\r' || c == '\n' || c == '\t') {
+      out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
     } else if (byte < 0x20 || byte == 0x7F || (quote == '\'' && byte >= 0x80)) {
       char buffer[8];
       std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);

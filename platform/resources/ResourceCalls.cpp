@@ -247,6 +247,16 @@ Handle Get1NamedResource(ResType theType, ConstStr255Param name) {
                    [name](const resfile::Resource& resource) { return SameName(resource, name); });
 }
 
+Handle GetResourceInHostOrder(ResType theType, ResID theID, ResByteOrderProcPtr swap) {
+  Handle handle = GetResource(theType, theID);
+  Place* place = PlaceOf(handle);
+  if (place && swap && !place->swap) {
+    place->swap = swap;
+    if (GetHandleSize(handle) > 0) swap(*handle, GetHandleSize(handle));
+  }
+  return handle;
+}
+
 SInt16 CountResources(ResType theType) {
   return CountAlong(SearchOrder(false), theType);
 }

@@ -153,6 +153,8 @@ OSErr WriteFile(OpenFile& file) {
     const Size size = GetHandleSize(handle);
     const UInt8* bytes = reinterpret_cast<const UInt8*>(*handle);
     resource->data.assign(bytes, bytes + size);
+    const Place* place = PlaceOf(handle);
+    if (place && place->swap && size > 0) place->swap(resource->data.data(), size);
   }
   std::vector<UInt8> bytes;
   OSErr err = resfile::WriteResourceImage(image, bytes);

@@ -31,6 +31,8 @@ struct Place {
   OpenFile* file;
   ResType type;
   ResID id;
+  // Set when the handle's data was turned into the host's byte order.
+  ResByteOrderProcPtr swap = nullptr;
 };
 
 struct ResourceState {

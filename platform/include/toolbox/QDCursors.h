@@ -22,6 +22,8 @@ struct Cursor {
 using CursPtr = Cursor*;
 using CursHandle = Cursor**;
 
+enum : short { iBeamCursor = 1, crossCursor = 2, plusCursor = 3, watchCursor = 4 };
+
 // Makes a copy of *crsr the current cursor; null does nothing.
 void SetCursor(const Cursor* crsr);
 // Makes the arrow current and the cursor visible (the hiding count 0).
@@ -31,9 +33,10 @@ void ShowCursor();  // never shows more than visible
 void ObscureCursor();
 // Copies the standard arrow into *arrow and returns arrow.
 Cursor* GetQDGlobalsArrow(Cursor* arrow);
-// The 'CURS' resource `cursorID` as a Cursor record (a handle the toolbox
-// keeps for the process: do not dispose of it), or null when there is no
-// such resource or it is shorter than 68 bytes.
+// The cursor resource `cursorID` ('CURS') along the resource chain, its words
+// in the host's order; the same handle each time, owned by the Resource
+// Manager (ReleaseResource lets it go). Null when absent or too short. The
+// system file holds iBeamCursor 1, crossCursor 2, plusCursor 3, watchCursor 4.
 CursHandle GetCursor(short cursorID);
 
 // --- For the host layer --------------------------------------------------------

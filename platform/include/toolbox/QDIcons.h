@@ -9,8 +9,7 @@
 // iconMaskData (mask first, rowBytes * height bytes each).
 //
 // Left out: icon families and suites, icon services, IconRef, plotting with
-// alignment or transforms, GetCIcon from resources (FIXME: it gives null
-// until 'cicn' resources are read).
+// alignment or transforms.
 
 #include "toolbox/QuickDraw.h"
 
@@ -24,6 +23,8 @@ struct CIcon {
 using CIconPtr = CIcon*;
 using CIconHandle = CIcon**;
 
+enum : short { stopIcon = 0, noteIcon = 1, cautionIcon = 2 };
+
 // Plots a one-bit icon into *theRect of the current port, scaled: set bits
 // in the foreground colour, clear bits in the background colour (CopyBits in
 // srcCopy). A null handle or one shorter than 128 bytes plots nothing.
@@ -35,10 +36,14 @@ void PlotIcon(const Rect* theRect, Handle theIcon);
 // or malformed icon plots nothing.
 void PlotCIcon(const Rect* theRect, CIconHandle theIcon);
 
-// The one-bit icon resource `iconID` ('ICON'), or null when there is none
-// or it is shorter than 128 bytes.
+// The one-bit icon resource `iconID` ('ICON') along the resource chain, or
+// null when there is none or it is shorter than 128 bytes; the same handle
+// each time, owned by the Resource Manager. The system file holds stopIcon 0,
+// noteIcon 1 and cautionIcon 2.
 Handle GetIcon(short iconID);
-// The colour icon resource `iconID` ('cicn') as a new CIcon, or null.
+// The colour icon resource `iconID` ('cicn') as a new CIcon the caller
+// disposes of with DisposeCIcon; null when absent, malformed (1, 2, 4 or
+// 8 bits per pixel, sides up to 256) or when memory is short.
 CIconHandle GetCIcon(short iconID);
 // Disposes of a CIcon, its pixel data and colour table; null does nothing.
 void DisposeCIcon(CIconHandle theIcon);
@@ -54,3 +59,8 @@ void DisposeCIcon(CIconHandle theIcon);
 // over 256, or when memory is short.
 CIconHandle QDNewCIcon(short width, short height, const UInt32* pixels, long pixelRowBytes,
                        const UInt8* mask, short maskRowBytes);
+
+// A new CIcon from the bytes of a 'cicn' resource (pixel map, mask and
+// one-bit bitmap records, their bits, the colour table, the pixels; all
+// big-endian), as GetCIcon makes it. Null for anything malformed or short.
+CIconHandle QDCIconFromResourceData(const UInt8* data, size_t size);

@@ -304,6 +304,14 @@ Pattern* GetQDGlobalsWhite(Pattern* pat);
 Pattern* GetQDGlobalsGray(Pattern* pat);       // 0xAA, 0x55, ...
 Pattern* GetQDGlobalsLightGray(Pattern* pat);  // 0x88, 0x22, ...
 Pattern* GetQDGlobalsDarkGray(Pattern* pat);   // 0x77, 0xDD, ...
+// The pattern resource `patID` ('PAT ', 8 bytes) along the resource chain;
+// the same handle each time, owned by the Resource Manager. Null when absent
+// or too short.
+PatHandle GetPattern(short patID);
+// Pattern `index` (from 1) of the pattern list 'PAT#' `patternListID` (a
+// 16-bit count, then 8 bytes each) into *thePattern; left as it was when the
+// list or the entry does not exist.
+void GetIndPattern(Pattern* thePattern, short patternListID, short index);
 
 // --- Rectangle and point arithmetic (16-bit, wrapping) --------------------
 

@@ -174,3 +174,16 @@ void GetIndString(Str255 theString, SInt16 strListID, SInt16 index);
 // The 'STR ' resource `stringID`, a resource handle of a length-prefixed
 // string; null when absent.
 StringHandle GetString(SInt16 stringID);
+
+// --- Platform extension --------------------------------------------------------
+// Not a toolbox call: how managers hand out resources whose data is a record
+// with 16- or 32-bit fields ('CURS'), kept big-endian in the file.
+
+// Turns a record's big-endian fields into the host's order; applied twice it
+// gives the bytes back, so the same routine turns them back for writing.
+using ResByteOrderProcPtr = void (*)(void* data, Size size);
+
+// The resource along the chain as GetResource finds it, with `swap` applied
+// to its data the first time it is handed out this way; when it is written,
+// a copy is turned back first. Null with resNotFound when absent.
+Handle GetResourceInHostOrder(ResType theType, ResID theID, ResByteOrderProcPtr swap);
