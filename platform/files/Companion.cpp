@@ -71,7 +71,12 @@ OSErr WriteExactly(int fd, UInt64 offset, const void* buffer, size_t length) {
 // there is none.
 OSErr OpenCompanion(const std::string& itemPath, int flags, Descriptor& fd) {
   int opened = open(CompanionPath(itemPath).c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
-  if (opened < 0) return errno == ELOOP ? OSErr(ioErr) : OSErrFromErrno(errno);
+  if (opened < 0) {
+    if (errno == ELOOP) return ioErr;
+    // A name with no room for "._" in front cannot have a companion.
+    if (errno == ENAMETOOLONG) return fnfErr;
+    return OSErrFromErrno(errno);
+  }
   fd.Reset(opened);
   struct stat info;
   if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) return ioErr;

@@ -24,11 +24,16 @@ bool WantsWriting(SInt8 permission) {
   return permission == fsWrPerm || permission == fsRdWrPerm || permission == fsRdWrShPerm;
 }
 
-// Whether the process's file-size limit lets a file reach `end` bytes.
-bool WithinFileSizeLimit(UInt64 end) {
+// How far the process's file-size limit lets a file grow (UINT64_MAX when
+// there is no limit). Writing past it would raise SIGXFSZ.
+UInt64 FileSizeLimit() {
   struct rlimit limit;
-  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-  return end <= limit.rlim_cur;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
+  return limit.rlim_cur;
+}
+
+bool WithinFileSizeLimit(UInt64 end) {
+  return end <= FileSizeLimit();
 }
 
 }  // namespace
@@ -63,6 +68,8 @@ OSErr OpenForkAt(const std::string& path, ForkKind kind, SInt8 permission, SInt1
   } else {
     ResourceForkPlace place;
     OSErr err = OpenItemResourceFork(path, writing, place);
+    // A companion that cannot be made is a permission refused on opening.
+    if (err == wrPermErr) err = permErr;
     if (err != noErr) return err;
     fork.fd = place.fd;
     fork.forkOffset = place.forkOffset;
@@ -156,10 +163,13 @@ OSErr WriteFork(OpenFork& fork, SInt64 position, UInt64 request, const void* buf
     if (err != noErr) return err;
     if (UInt64(position) + request > kMaxResourceForkLength) return dskFulErr;
   }
+  // What fits below the file-size limit is written; the rest is a full disk.
+  UInt64 start = UInt64(fork.forkOffset + position), limit = FileSizeLimit();
+  UInt64 fits = start >= limit ? 0 : std::min(request, limit - start);
   auto* bytes = static_cast<const UInt8*>(buffer);
   OSErr err = noErr;
-  while (actual < request) {
-    size_t chunk = static_cast<size_t>(std::min<UInt64>(request - actual, SSIZE_MAX));
+  while (actual < fits) {
+    size_t chunk = static_cast<size_t>(std::min<UInt64>(fits - actual, SSIZE_MAX));
     ssize_t put = pwrite(fork.fd, bytes + actual, chunk,
                          static_cast<off_t>(fork.forkOffset + position + SInt64(actual)));
     if (put < 0 && errno == EINTR) continue;
@@ -169,6 +179,7 @@ OSErr WriteFork(OpenFork& fork, SInt64 position, UInt64 request, const void* buf
     }
     actual += static_cast<UInt64>(put);
   }
+  if (err == noErr && actual < request) err = dskFulErr;
   SInt64 end = position + static_cast<SInt64>(actual);
   if (fork.kind == ForkKind::resource && end > length) {
     OSErr lengthErr = WriteResourceForkLength(fork.fd, fork.lengthField, UInt64(end));

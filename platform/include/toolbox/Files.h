@@ -462,7 +462,8 @@ OSErr PBHGetVInfoSync(HParmBlkPtr paramBlock);
 // --- Finder information --------------------------------------------------------
 
 // The Finder information of a file (zeros when it has no companion). fnfErr
-// when absent, ioErr when its companion is not a readable AppleDouble file.
+// when absent, notAFileErr for a folder, ioErr when its companion is not a
+// readable AppleDouble file.
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo);
 
 // Sets the Finder information of a file, making its companion when there

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 
 #include "FileTesting.h"
@@ -93,6 +94,30 @@ TEST_F(CompanionTest, MakesACompanionOnlyWhenThereIsSomethingToKeep) {
   ASSERT_EQ(FSWrite(refNum, &count, "!"), noErr);
   ASSERT_EQ(FSClose(refNum), noErr);
   EXPECT_EQ(ReadWholeFile(temp / "._plain"), Companion("rsrcRSED", "resource bytes!"));
+
+  // A name too long for a companion beside it still has (empty) Finder
+  // information; setting some is refused.
+  const std::string longName(250, 'n');
+  FSSpec longSpec{};
+  FSRef folder{}, longRef{};
+  ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(temp.Path().c_str()), &folder, nullptr),
+            noErr);
+  const std::u16string longUni(longName.begin(), longName.end());
+  ASSERT_EQ(
+      FSCreateFileUnicode(&folder, longUni.size(), reinterpret_cast<const UniChar*>(longUni.data()),
+                          kFSCatInfoNone, nullptr, &longRef, &longSpec),
+      noErr);
+  FSCatalogInfo catalog{};
+  EXPECT_EQ(FSGetCatalogInfo(&longRef, kFSCatInfoFinderInfo | kFSCatInfoRsrcSizes, &catalog,
+                             nullptr, nullptr, nullptr),
+            noErr);
+  std::memcpy(catalog.finderInfo, "TEXTttxt", 8);
+  const std::u16string tooLong(254, u'm');
+  EXPECT_EQ(
+      FSCreateFileUnicode(&folder, tooLong.size(), reinterpret_cast<const UniChar*>(tooLong.data()),
+                          kFSCatInfoFinderInfo, &catalog, nullptr, nullptr),
+      bdNamErr);
+  EXPECT_FALSE(Exists(temp / std::string(254, 'm')));
 
   // A file with no companion has an empty resource fork.
   FSSpec other = SpecOf(temp / "other");

@@ -239,6 +239,8 @@ TEST_F(ForksTest, AllocateOnAFullDiskLeavesTheFileAsItWas) {
   std::string big(size_t(written), 'z');
   OSErr wrote = FSWrite(refNum, &written, big.data());
   OSErr grown = SetEOF(refNum, 1 << 20);
+  SInt32 one = 1;
+  OSErr again = FSWrite(refNum, &one, "z");
 
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, savedSignal);
@@ -246,9 +248,12 @@ TEST_F(ForksTest, AllocateOnAFullDiskLeavesTheFileAsItWas) {
   EXPECT_EQ(allocated, dskFulErr);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(grown, dskFulErr);
-  // A write stops where the disk is full, saying how much went in.
+  // A write stops where the disk is full, saying how much went in; and
+  // another one finds no room at all.
   EXPECT_EQ(wrote, dskFulErr);
   EXPECT_EQ(written, 64 * 1024 - 3);
+  EXPECT_EQ(again, dskFulErr);
+  EXPECT_EQ(one, 0);
   EXPECT_EQ(FSClose(refNum), noErr);
   struct stat after;
   ASSERT_EQ(stat((temp / "file").c_str(), &after), 0);
