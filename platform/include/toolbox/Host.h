@@ -170,6 +170,8 @@ class Host {
   // Asks the user for a file to open, or a name to save under (starting with
   // `defaultName`). Cancelled when the user cancels or no chooser exists.
   virtual HostFileAnswer AskFileToOpen(std::string_view prompt) = 0;
+  // Asks for a name to save under, starting with `defaultName`; cancelled as
+  // above.
   virtual HostFileAnswer AskFileToSave(std::string_view prompt, std::string_view defaultName) = 0;
 };
 
