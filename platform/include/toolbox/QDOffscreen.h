@@ -157,7 +157,7 @@ void UnlockPixels(PixMapHandle pm);
 // pixelsLocked for a pixel map, 0 for null; setting the state does nothing.
 GWorldFlags GetPixelsState(PixMapHandle pm);
 void SetPixelsState(PixMapHandle pm, GWorldFlags state);
-// The first pixel of the pixel map; null for null.
+// The pixel map's first pixel and its bytes per row; null and 0 for null.
 Ptr GetPixBaseAddr(PixMapHandle pm);
 long GetPixRowBytes(PixMapHandle pm);  // without the flag bits
 
