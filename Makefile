@@ -1,7 +1,8 @@
 # Thin wrapper around CMake. The two commands a new user needs:
 #   make run    install what is missing, build the release configuration, start Quillby
 #   make test   install what is missing, build the sanitized test configuration, run every test
-# Others: make build, make bench, make fuzz, make install PREFIX=..., make clean
+# Others: make build, make bench, make fuzz, make install PREFIX=..., make docs,
+#         make package, make clean
 
 BUILD_DIR   ?= build
 TEST_DIR    := $(BUILD_DIR)/test
@@ -11,7 +12,7 @@ PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc)
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all run test build bench fuzz install deps clean
+.PHONY: all run test build bench fuzz install docs package deps clean
 
 all: build
 
@@ -31,7 +32,9 @@ test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only the program and its bundle: no tests, no benchmarks.
+run: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target Quillby
 	@scripts/run-quillby $(RELEASE_DIR)
 
 bench: build
@@ -46,6 +49,14 @@ fuzz:
 
 install: build
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# The API reference, from the public headers' comments, in build/release/docs/html.
+docs: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) --target docs
+
+# The Debian packages quillby, libsupportlib and libsupportlib-dev, in build/release.
+package: build
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

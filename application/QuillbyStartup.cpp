@@ -1,9 +1,8 @@
 #include "QuillbyStartup.h"
 
-#include "QuillbyTesting.h"
+#include "AboutWindow.h"
 #include "QuillbyWindow.h"
 #include "SupportFiles/SupportFiles.h"
-#include "about.h"
 #include "toolbox/Menus.h"
 #include "toolbox/QDText.h"
 
@@ -14,10 +13,6 @@ namespace {
 
 // Quartz rendering and Quartz metrics: anti-aliased text with its own widths.
 constexpr UInt32 kQuartzTextFlags = kQDUseCGTextRendering | kQDUseCGTextMetrics;
-
-// Kept only so that tests can take the handler away again; the program never
-// removes it.
-EventHandlerRef pCommandHandler = nullptr;
 
 }  // namespace
 
@@ -42,10 +37,21 @@ OSStatus QuillbyMain() {
   return status;
 }
 
+void QuillbyEnd() {
+  while (WindowRef window = GetWindowList()) {
+    DisposeQuillbyWIND(window);
+    DisposeAboutWWIND(window);
+    if (IsValidWindowPtr(window)) DisposeWindow(window);
+  }
+  ClearMenuBar();
+  DisposeNibReference(gNibRef);
+  gNibRef = nullptr;
+}
+
 OSStatus InstallCommandHandler() {
   static const EventTypeSpec kCommands[] = {{kEventClassCommand, kEventCommandProcess}};
   return InstallApplicationEventHandler(CommandEventHandler, GetEventTypeCount(kCommands),
-                                        kCommands, nullptr, &pCommandHandler);
+                                        kCommands, nullptr, nullptr);
 }
 
 OSStatus CommandEventHandler(EventHandlerCallRef inHandlerCallRef, EventRef inEvent,
@@ -70,9 +76,4 @@ OSStatus CommandEventHandler(EventHandlerCallRef inHandlerCallRef, EventRef inEv
       break;
   }
   return result;
-}
-
-void QuillbyTestingRemoveCommandHandler() {
-  if (pCommandHandler) RemoveEventHandler(pCommandHandler);
-  pCommandHandler = nullptr;
 }

@@ -14,7 +14,7 @@
 #include "toolbox/Files.h"
 #include "toolbox/Nib.h"
 
-// The interface file "Quillby", open for the whole run (never closed).
+// The interface file "Quillby", open for the whole run (closed by QuillbyEnd).
 extern IBNibRef gNibRef;
 // The application bundle's place, noted just before the event loop starts.
 extern FSSpec gAppFSSpec;
@@ -26,6 +26,11 @@ extern FSSpec gAppFSSpec;
 // kIBCarbonRuntimeCantFindObject when the first window cannot be made. The
 // loop is not entered after a failure.
 OSStatus QuillbyMain();
+
+// The program's orderly end after QuillbyMain: disposes of every window with
+// its record, data and pictures, empties the menu bar and closes the
+// interface file.
+void QuillbyEnd();
 
 // Installs CommandEventHandler on the application's target for process-command
 // events; the installation's status.

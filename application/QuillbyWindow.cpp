@@ -266,6 +266,20 @@ void SizeQuillbyWIND(WindowRef theWindow, QuillbyWindData* nowCD, EventRecord* /
   SetPort(savedPort);
 }
 
+void DisposeQuillbyWIND(WindowRef theWindow) {
+  windowControl* record = IsValidWindowPtr(theWindow) ? QuillbyRecord(theWindow) : nullptr;
+  if (!record) return;
+  if (QuillbyWindData* data = QuillbyData(theWindow)) {
+    KillPicture(data->main);
+    KillPicture(data->pal);
+  }
+  DisposeHandle(record->dataStore);
+  DisposeHandle(reinterpret_cast<Handle>(record->undoAction));
+  DisposePtr(reinterpret_cast<Ptr>(record));
+  SetWRefCon(theWindow, 0);
+  DisposeWindow(theWindow);
+}
+
 void invalQuillbyWIND() {
   WindowRef window = FindWindowByKind(kQuillbyWindowKind);
   if (!window) return;

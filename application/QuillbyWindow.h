@@ -94,6 +94,10 @@ void DrawColorBox(QuillbyWindData* nowCD);
 void SizeQuillbyWIND(WindowRef theWindow, QuillbyWindData* nowCD, EventRecord* theEvent,
                      SInt16 how);
 
+// Disposes of the colouring window with its record, data and pictures;
+// nothing for another window.
+void DisposeQuillbyWIND(WindowRef theWindow);
+
 // Marks the whole content of the first colouring window as needing redrawing
 // when it is visible; nothing when there is none.
 void invalQuillbyWIND();

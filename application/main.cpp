@@ -5,6 +5,7 @@
 
 #include "QuillbyStartup.h"
 #include "toolbox/Host.h"
+#include "toolbox/Toolbox.h"
 
 int main(int /*argc*/, char** /*argv*/) {
   std::string failure;
@@ -13,6 +14,7 @@ int main(int /*argc*/, char** /*argv*/) {
     return 1;
   }
   const int status = QuillbyMain();
-  InstallHost(nullptr);  // closes the display before the process ends
+  QuillbyEnd();
+  EndToolbox();  // closes the display before the process ends
   return status;
 }

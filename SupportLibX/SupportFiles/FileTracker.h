@@ -77,7 +77,9 @@ OSErr OpenFile(FileTrackerPtr theFT);
 // Set the data fork's, the resource fork's or both open flags (earlier
 // flags stay) and call OpenFile.
 OSErr OpenDataFork(FileTrackerPtr theFT);
+// As OpenDataFork for the resource fork; paramErr for null.
 OSErr OpenResourceFork(FileTrackerPtr theFT);
+// As OpenDataFork for both forks; paramErr for null.
 OSErr OpenBothForks(FileTrackerPtr theFT);
 
 // Closes the open forks and sets their reference numbers to 0; the close

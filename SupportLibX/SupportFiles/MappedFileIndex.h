@@ -35,6 +35,7 @@ class slibMappedFileIndex {
   // The map place of the first record whose key matches `query`, or -1.
   long Find(const GRACompare& query);
 
+  // The number of records in the map.
   size_t Count() const { return mSeqs.size(); }
 
  private:

@@ -16,6 +16,7 @@
 
 // The number in decimal (NumToString: a minus sign, no grouping).
 void WriteNum(SInt16 thenum);
+// The same for a 32-bit number.
 void WriteNumL(SInt32 thenum);
 // "$" and 2, 4 or 8 capital hexadecimal digits: '$0A', '$00FF', '$12345678'.
 void WriteHexByte(UInt8 num);

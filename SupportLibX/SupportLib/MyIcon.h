@@ -42,5 +42,6 @@ void ptrPlotIcon(const Rect* theRect, const void* theIcon, SInt16 myMode);
 
 // Tracking entry points with no behaviour: both answer false at once.
 Boolean TrackMyIcon(MyIconHandle theIcon, RgnDragProcPtr theProc, void* userData);
+// Drags nothing: answers false at once.
 Boolean DragRgn(RgnHandle theRgn, const Rect* bounds, SInt16 constrain, RgnDragProcPtr theProc,
                 SInt32 userData);

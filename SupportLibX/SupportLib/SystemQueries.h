@@ -33,4 +33,5 @@ Boolean SpeechAvailable();
 // True when the volume and folder agree and the names are equal without
 // regard to case or diacritical marks. CompareFSSpecs is the same test.
 Boolean EqualFSSpec(const FSSpec* one, const FSSpec* two);
+// EqualFSSpec under its other name.
 Boolean CompareFSSpecs(const FSSpec* spec1, const FSSpec* spec2);

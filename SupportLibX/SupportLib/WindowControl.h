@@ -107,6 +107,8 @@ extern SupportLibData slibTheData;
 
 // --- Default routines (each does nothing) --------------------------------
 
+// The drawing, click and key routines of a window kind that gives none:
+// each does nothing.
 void supportGenericDrawProc(WindowRef theWindow, EventRecord* theEvent);
 void supportGenericHitProc(WindowRef theWindow, EventRecord* theEvent);
 void supportGenericKeyProc(WindowRef theWindow, EventRecord* theEvent);

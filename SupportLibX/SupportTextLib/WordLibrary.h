@@ -44,7 +44,9 @@ extern const SInt16 punctVals[9];
 
 // A record's fields as numbers, and a record from them.
 UInt32 slTokenOffset(const slTextToken& record);
+// The record's two-byte code, read big-endian.
 UInt16 slTokenCode(const slTextToken& record);
+// A record holding `offset` and `token`, both stored big-endian.
 slTextToken slMakeToken(UInt32 offset, UInt16 token);
 
 // Installs the two handles as the dictionary (the library keeps but never

@@ -12,6 +12,7 @@
 #include "cf/String.h"
 #include "cf/URL.h"
 #include "files/Catalog.h"
+#include "system/ProcessState.h"
 #include "toolbox/CoreFoundation.h"
 #include "toolbox/CoreFoundationTesting.h"
 
@@ -34,9 +35,9 @@ struct MainBundleState {
   std::vector<std::unique_ptr<CFBundleObject>> made;
 };
 
+// The process's own bundle: a reset between tests keeps it.
 MainBundleState& State() {
-  static MainBundleState state;
-  return state;
+  return toolbox::ManagerState<MainBundleState, toolbox::StateLifetime::process>();
 }
 
 std::string RunningExecutable() {
@@ -45,6 +46,12 @@ std::string RunningExecutable() {
   if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
   path.resize(static_cast<size_t>(length));
   return path;
+}
+
+// A name of one step: not empty, no '/', no NUL, and neither "." nor "..".
+bool IsPlainStep(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -90,15 +97,27 @@ CFBundleRef CFBundleGetMainBundle() {
 CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName,
                                  CFStringRef resourceType, CFStringRef subDirName) {
   std::string name = UTF8OrEmpty(resourceName);
-  if (!bundle || name.empty() || name.find('\0') != std::string::npos) return nullptr;
   std::string type = UTF8OrEmpty(resourceType);
   if (!type.empty()) name += "." + type;
-  std::string folder = bundle->resourcesPath;
   std::string subDir = UTF8OrEmpty(subDirName);
-  if (!subDir.empty()) folder = files::JoinPath(folder, subDir);
+  // Look-ups stay inside the bundle's resources: a name is one plain step,
+  // and a subfolder has no step up.
+  if (!bundle || !IsPlainStep(name)) return nullptr;
+  std::string folder = bundle->resourcesPath;
+  if (!subDir.empty()) {
+    if (subDir.front() == '/') return nullptr;
+    for (size_t start = 0; start <= subDir.size();) {
+      const size_t end = std::min(subDir.find('/', start), subDir.size());
+      const std::string_view step = std::string_view(subDir).substr(start, end - start);
+      if (step == ".." || step.find('\0') != std::string_view::npos) return nullptr;
+      start = end + 1;
+    }
+    folder = files::JoinPath(folder, subDir);
+  }
   std::string path = files::TidyPath(files::JoinPath(folder, name));
   struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0) return nullptr;
+  if (path.rfind(bundle->resourcesPath + "/", 0) != 0 || stat(path.c_str(), &info) != 0)
+    return nullptr;
   return cf::NewFileURL(path, S_ISDIR(info.st_mode));
 }
 

@@ -8,16 +8,26 @@
 namespace cf {
 namespace {
 
-CFIndex pLiveObjects = 0;
+struct ObjectCount {
+  CFIndex live = 0;
+};
+
+// Like the Memory Manager's block counts, not the owner's: objects that
+// managers' states hold are counted here until the last of them goes.
+constinit ObjectCount gObjects;
+
+CFIndex& LiveObjects() {
+  return gObjects.live;
+}
 
 }  // namespace
 
 Object::Object(Lifetime lifetime) : mLifetime(lifetime) {
-  if (mLifetime == Lifetime::counted) ++pLiveObjects;
+  if (mLifetime == Lifetime::counted) ++LiveObjects();
 }
 
 Object::~Object() {
-  if (mLifetime == Lifetime::counted) --pLiveObjects;
+  if (mLifetime == Lifetime::counted) --LiveObjects();
 }
 
 void Object::Retain() {
@@ -35,7 +45,7 @@ CFIndex Object::RetainCount() const {
 }
 
 CFIndex LiveObjectCount() {
-  return pLiveObjects;
+  return LiveObjects();
 }
 
 }  // namespace cf

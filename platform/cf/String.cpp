@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "files/Unicode.h"
+#include "system/ProcessState.h"
 #include "toolbox/Text.h"
 
 namespace cf {
@@ -122,9 +123,15 @@ CFStringEncoding CFStringGetSystemEncoding() {
   return kCFStringEncodingMacRoman;
 }
 
+namespace {
+struct ConstantStrings {
+  std::unordered_map<const char*, std::unique_ptr<CFStringObject>> map;
+};
+}  // namespace
+
 CFStringRef CFStringMakeConstantString(const char* cStr) {
   // One string per literal address, kept until the process ends.
-  static std::unordered_map<const char*, std::unique_ptr<CFStringObject>> constants;
+  auto& constants = toolbox::ManagerState<ConstantStrings, toolbox::StateLifetime::process>().map;
   auto& slot = constants[cStr];
   if (!slot) {
     std::string_view text = cStr ? cStr : "";

@@ -7,6 +7,7 @@
 
 #include "controls/ControlInternals.h"
 #include "events/EventTargets.h"
+#include "system/ProcessState.h"
 #include "toolbox/Text.h"
 
 namespace {
@@ -16,10 +17,25 @@ struct WindowControls {
   ControlRef focus = nullptr;
 };
 
-// Never destroyed: windows and their controls may live to the end.
+// Every window's controls. Ending it frees the controls still there.
+struct ControlRegistry {
+  std::map<WindowRef, WindowControls> windows;
+
+  ControlRegistry() = default;
+  ControlRegistry(const ControlRegistry&) = delete;
+  ControlRegistry& operator=(const ControlRegistry&) = delete;
+  ~ControlRegistry() {
+    for (auto& [window, controls] : windows)
+      for (ControlRef control : controls.list) {
+        DisposeEventTarget(control->target);
+        if (control->ownsPicture) KillPicture(control->picture);
+        delete control;
+      }
+  }
+};
+
 std::map<WindowRef, WindowControls>& Registry() {
-  static auto* registry = new std::map<WindowRef, WindowControls>;
-  return *registry;
+  return toolbox::ManagerState<ControlRegistry>().windows;
 }
 
 void ClampValue(ControlRef control) {

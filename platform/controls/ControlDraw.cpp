@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/ControlInternals.h"
+#include "quickdraw/PortStateSaver.h"
 #include "quickdraw/TextLine.h"
 #include "toolbox/QDText.h"
 
@@ -19,63 +20,6 @@ constexpr RGBColor kPressed = {0x2F2F, 0x5C5C, 0xB8B8};
 constexpr RGBColor kFocusRing = {0x5E5E, 0x8F8F, 0xD9D9};
 constexpr short kDefaultTextSize = 12;
 constexpr UInt8 kBullet = 0xA5;  // Mac OS Roman bullet, for passwords
-
-// Saves what drawing a control changes in a port and puts it back.
-class PortStateSaver {
- public:
-  explicit PortStateSaver(CGrafPtr port) : mPort(port) {
-    GetPort(&mSavedPort);
-    SetPort(port);
-    GetPenState(&mPen);
-    GetForeColor(&mFore);
-    GetBackColor(&mBack);
-    mFont = port->txFont;
-    mFace = port->txFace;
-    mMode = port->txMode;
-    mSize = port->txSize;
-    mClip = NewRgn();
-    if (mClip) GetClip(mClip);
-  }
-  ~PortStateSaver() {
-    SetPenState(&mPen);
-    RGBForeColor(&mFore);
-    RGBBackColor(&mBack);
-    TextFont(mFont);
-    TextFace(mFace);
-    TextMode(mMode);
-    TextSize(mSize);
-    if (mClip) {
-      SetClip(mClip);
-      DisposeRgn(mClip);
-    }
-    SetPort(mSavedPort);
-  }
-  PortStateSaver(const PortStateSaver&) = delete;
-  PortStateSaver& operator=(const PortStateSaver&) = delete;
-
-  // Limits drawing to `r` within the clip region the port had.
-  void ClipTo(const Rect& r) {
-    if (!mClip) return;
-    RgnHandle limited = NewRgn();
-    if (!limited) return;
-    RectRgn(limited, &r);
-    SectRgn(limited, mClip, limited);
-    SetClip(limited);
-    DisposeRgn(limited);
-  }
-
- private:
-  CGrafPtr mPort;
-  GrafPtr mSavedPort = nullptr;
-  PenState mPen;
-  RGBColor mFore;
-  RGBColor mBack;
-  short mFont;
-  Style mFace;
-  short mMode;
-  short mSize;
-  RgnHandle mClip = nullptr;
-};
 
 void UseControlFont(ControlRef control, short portTextSize) {
   const ControlFontStyleRec& style = control->style;
@@ -221,7 +165,7 @@ void DrawOne(ControlRef control) {
   CGrafPtr port = GetWindowPort(control->window);
   if (!port) return;
   const short portTextSize = port->txSize;
-  PortStateSaver saver(port);
+  qd::PortStateSaver saver(port);
   if (control->kind == ControlKind::userPane) {
     SendUserPaneDraw(control);
     return;

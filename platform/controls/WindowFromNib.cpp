@@ -5,6 +5,7 @@
 
 #include "controls/ControlInternals.h"
 #include "nib/NibModel.h"
+#include "system/ProcessState.h"
 #include "toolbox/Debug.h"
 #include "toolbox/Host.h"
 #include "toolbox/Imaging.h"
@@ -37,8 +38,12 @@ Rect MainScreen() {
 
 // Where the next window's content goes: staggered on the main screen,
 // starting again at the top-left when the next step would leave the screen.
+struct Placement {
+  int placed = 0;  // windows placed since the last return to the top-left
+};
+
 Rect PlaceWindow(short width, short height) {
-  static int placed = 0;
+  int& placed = toolbox::ManagerState<Placement>().placed;
   const Rect screen = MainScreen();
   int offset = kStaggerStart + kStaggerStep * placed;
   if (placed > 0 && (screen.left + offset + width > screen.right ||

@@ -9,6 +9,7 @@
 
 #include "events/EventLoopHooks.h"
 #include "events/EventTargets.h"
+#include "system/ProcessState.h"
 
 namespace {
 
@@ -20,18 +21,17 @@ struct LoopState {
   bool quitRequested = false;
   bool coalesce = true;
   // As of the last event handled.
-  Point mouseGlobal{0, 0};
+  MousePosition mouse;
   bool buttonDown = false;
   UInt32 modifiers = 0;  // kHostMod... bits
 
   HostEventDispatcherProc dispatcher = nullptr;
   PresentDrawingProc present = nullptr;
-  GlobalToPortLocalProc toLocal = nullptr;
+  MouseToPortLocalProc toLocal = nullptr;
 };
 
 LoopState& State() {
-  static LoopState state;
-  return state;
+  return toolbox::ManagerState<LoopState>();
 }
 
 bool IsMouseEvent(const HostEvent& event) {
@@ -46,7 +46,7 @@ SInt16 ToSInt16(int value) {
 void NoteHandled(const HostEvent& event) {
   LoopState& state = State();
   if (IsMouseEvent(event)) {
-    state.mouseGlobal = {ToSInt16(event.global.y), ToSInt16(event.global.x)};
+    state.mouse = {event.window, event.local, {ToSInt16(event.global.y), ToSInt16(event.global.x)}};
     state.buttonDown = event.buttonDown;
     state.modifiers = event.modifiers;
   } else if (event.kind == HostEventKind::keyDown) {
@@ -74,7 +74,6 @@ void FetchReadyThroughMouseEvent() {
 bool FetchOne(int timeoutMs) {
   Host* host = GetHost();
   if (!host) return false;
-  Present();
   HostEvent event;
   if (!host->WaitEvent(&event, timeoutMs)) return false;
   State().fetched.push_back(event);
@@ -118,8 +117,8 @@ bool TakeMouseEvent(HostEvent* out) {
   }
 }
 
-Point ToLocal(GrafPtr port, Point global) {
-  return State().toLocal ? State().toLocal(port, global) : global;
+Point ToLocal(GrafPtr port, const MousePosition& mouse) {
+  return State().toLocal ? State().toLocal(port, mouse) : mouse.global;
 }
 
 }  // namespace
@@ -143,13 +142,16 @@ PresentDrawingProc SetPresentDrawingHook(PresentDrawingProc present) {
   return std::exchange(State().present, present);
 }
 
-GlobalToPortLocalProc SetGlobalToPortLocalHook(GlobalToPortLocalProc convert) {
+MouseToPortLocalProc SetMouseToPortLocalHook(MouseToPortLocalProc convert) {
   return std::exchange(State().toLocal, convert);
 }
 
 bool TakeHostEvent(HostEvent* event, int timeoutMs) {
   LoopState& state = State();
-  if (state.fetched.empty() && !FetchOne(timeoutMs)) return false;
+  if (state.fetched.empty()) {
+    Present();
+    if (!FetchOne(timeoutMs)) return false;
+  }
   HostEvent next = state.fetched.front();
   state.fetched.pop_front();
   NoteHandled(next);
@@ -170,16 +172,6 @@ void DispatchHostEvent(const HostEvent& event) {
       ReleaseEvent(command);
     }
   }
-}
-
-void ResetEventLoopState() {
-  LoopState& state = State();
-  state.fetched.clear();
-  state.quitRequested = false;
-  state.coalesce = true;
-  state.mouseGlobal = {0, 0};
-  state.buttonDown = false;
-  state.modifiers = 0;
 }
 
 // --- the loop -------------------------------------------------------------------
@@ -213,7 +205,7 @@ OSStatus TrackMouseLocation(GrafPtr inPort, Point* outPt, MouseTrackingResult* o
   if (!TakeMouseEvent(&event)) {
     // No more input can come: the press is over.
     state.buttonDown = false;
-    *outPt = ToLocal(inPort, state.mouseGlobal);
+    *outPt = ToLocal(inPort, state.mouse);
     *outResult = kMouseTrackingMouseReleased;
     return noErr;
   }
@@ -229,7 +221,7 @@ OSStatus TrackMouseLocation(GrafPtr inPort, Point* outPt, MouseTrackingResult* o
     }
   }
   NoteHandled(event);
-  *outPt = ToLocal(inPort, state.mouseGlobal);
+  *outPt = ToLocal(inPort, state.mouse);
   switch (event.kind) {
     case HostEventKind::mouseDown:
       *outResult = kMouseTrackingMousePressed;
@@ -255,7 +247,7 @@ Boolean IsMouseCoalescingEnabled() {
 }
 
 void GetMouse(Point* mouseLoc) {
-  if (mouseLoc) *mouseLoc = ToLocal(nullptr, State().mouseGlobal);
+  if (mouseLoc) *mouseLoc = ToLocal(nullptr, State().mouse);
 }
 
 Boolean Button() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "events/EventTargets.h"
+#include "system/ProcessState.h"
 
 struct OpaqueEventHandlerRef {
   EventTargetRef target = nullptr;
@@ -58,13 +59,17 @@ struct Registry {
   EventTargetRef application = nullptr;
   EventTargetRef focus = nullptr;
   int depth = 0;
+
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+  ~Registry() {
+    for (EventTargetRef target : targets) delete target;
+  }
 };
 
-// Never destroyed: targets and handlers live as long as the process, and
-// handlers may still run while static objects are being torn down.
 Registry& TheRegistry() {
-  static Registry* registry = new Registry;
-  return *registry;
+  return toolbox::ManagerState<Registry>();
 }
 
 OSStatus ApplicationStandardHandler(EventHandlerCallRef, EventRef event, void*) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/Volumes.h"
+#include "system/ProcessState.h"
 
 namespace files {
 namespace {
@@ -57,9 +58,9 @@ class PathTable {
   UInt32 mSalt = std::random_device{}();
 };
 
+// Identifiers handed out stay good for the whole process.
 PathTable& Table() {
-  static PathTable table;
-  return table;
+  return toolbox::ManagerState<PathTable, toolbox::StateLifetime::process>();
 }
 
 void PutUInt32(UInt8* bytes, UInt32 value) {

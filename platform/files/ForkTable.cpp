@@ -7,6 +7,8 @@
 
 #include "toolbox/FilesTesting.h"
 
+#include "system/ProcessState.h"
+
 namespace files {
 
 ForkTable::~ForkTable() {
@@ -54,8 +56,7 @@ void ForkTable::Reset() {
 }
 
 ForkTable& OpenForks() {
-  static ForkTable table;
-  return table;
+  return toolbox::ManagerState<ForkTable>();
 }
 
 }  // namespace files

@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "files/Names.h"
+#include "system/ProcessState.h"
 
 namespace files {
 namespace {
@@ -95,9 +96,9 @@ class VolumeTable {
   int mMountsFd = -1;
 };
 
+// Identifiers handed out stay good for the whole process.
 VolumeTable& Table() {
-  static VolumeTable table;
-  return table;
+  return toolbox::ManagerState<VolumeTable, toolbox::StateLifetime::process>();
 }
 
 }  // namespace

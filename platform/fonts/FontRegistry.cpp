@@ -14,6 +14,7 @@
 
 #include "fonts/FontFace.h"
 #include "fonts/Fonts.h"
+#include "system/ProcessState.h"
 
 namespace fonts {
 namespace {
@@ -132,9 +133,9 @@ class Registry {
   std::map<std::tuple<SInt16, SInt16, UInt8, Rendering>, std::unique_ptr<Font>> mFonts;
 };
 
+// The machine's fonts: kept for the whole process.
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  return toolbox::ManagerState<Registry, toolbox::StateLifetime::process>();
 }
 
 }  // namespace

@@ -237,27 +237,35 @@ bool HeadlessHost::GetWindowBounds(HostWindowID window, HostRect* bounds) {
   return true;
 }
 
-void HeadlessHost::Present(HostWindowID window, const UInt32* pixels, int width, int height,
-                           int rowBytes, const HostRect* dirty) {
+void HeadlessHost::Present(HostWindowID window, HostRect area, const UInt32* pixels, int rowBytes) {
   Window* found = Find(window);
-  if (!found || !pixels || width <= 0 || height <= 0 || rowBytes < width * 4) return;
-  HostRect area{0, 0, width, height};
-  if (found->pixelWidth != width || found->pixelHeight != height) {
-    found->pixelWidth = width;
-    found->pixelHeight = height;
-    found->pixels.assign(size_t(width) * size_t(height), 0);
-  } else if (dirty) {
-    int left = std::max(dirty->x, 0);
-    int top = std::max(dirty->y, 0);
-    int right = std::min(dirty->x + std::max(dirty->width, 0), width);
-    int bottom = std::min(dirty->y + std::max(dirty->height, 0), height);
-    area = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+  if (!found || !pixels || area.width <= 0 || area.height <= 0 || rowBytes < area.width * 4) return;
+  // The image follows the window's size, as a real window's surface does.
+  if (found->pixelWidth != found->bounds.width || found->pixelHeight != found->bounds.height) {
+    found->pixelWidth = found->bounds.width;
+    found->pixelHeight = found->bounds.height;
+    found->pixels.assign(size_t(found->pixelWidth) * size_t(found->pixelHeight), 0);
   }
+  const int left = std::max(area.x, 0);
+  const int top = std::max(area.y, 0);
+  const int right = std::min(area.x + area.width, found->pixelWidth);
+  const int bottom = std::min(area.y + area.height, found->pixelHeight);
+  if (right <= left || bottom <= top) return;
   const auto* source = reinterpret_cast<const unsigned char*>(pixels);
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    std::memcpy(&found->pixels[size_t(y) * size_t(width) + size_t(area.x)],
-                source + size_t(y) * size_t(rowBytes) + size_t(area.x) * 4, size_t(area.width) * 4);
+  for (int y = top; y < bottom; ++y) {
+    std::memcpy(&found->pixels[size_t(y) * size_t(found->pixelWidth) + size_t(left)],
+                source + size_t(y - area.y) * size_t(rowBytes) + size_t(left - area.x) * 4,
+                size_t(right - left) * 4);
   }
+  found->presentedPixels += UInt64(right - left) * UInt64(bottom - top);
+  found->pending.push_back({left, top, right - left, bottom - top});
+}
+
+void HeadlessHost::FlushWindow(HostWindowID window) {
+  Window* found = Find(window);
+  if (!found) return;
+  found->lastFlushed = std::move(found->pending);
+  found->pending.clear();
   ++found->presentCount;
 }
 

@@ -27,11 +27,16 @@ class HeadlessHost final : public Host {
     HostWindowSpec spec;  // as made; the title follows SetWindowTitle
     HostRect bounds;      // content position and size, global points
     bool visible = false;
-    // The last image presented (width x height words, no padding).
+    // The image presented so far (width x height words, no padding), at the
+    // window's size; empty until the first present.
     std::vector<UInt32> pixels;
     int pixelWidth = 0;
     int pixelHeight = 0;
-    int presentCount = 0;
+    int presentCount = 0;        // flushes
+    UInt64 presentedPixels = 0;  // pixels copied in by Present, in all
+    // Areas presented since the last flush, and the last flush's.
+    std::vector<HostRect> pending;
+    std::vector<HostRect> lastFlushed;
   };
 
   struct FileQuestion {
@@ -78,7 +83,7 @@ class HeadlessHost final : public Host {
   // The pixel last presented at window-local (x, y); 0 outside the image or
   // for an unknown window.
   UInt32 PixelAt(HostWindowID window, int x, int y) const;
-  // Writes the window's last presented image as a PNG file; false when there
+  // Writes the window's presented image as a PNG file; false when there
   // is no image or the file cannot be written.
   bool SavePNG(HostWindowID window, const std::string& path) const;
   // The last cursor set; hasCursor is false while the arrow shows.
@@ -97,8 +102,8 @@ class HeadlessHost final : public Host {
   void SetWindowSize(HostWindowID window, int width, int height) override;
   void SetWindowPosition(HostWindowID window, HostPoint position) override;
   bool GetWindowBounds(HostWindowID window, HostRect* bounds) override;
-  void Present(HostWindowID window, const UInt32* pixels, int width, int height, int rowBytes,
-               const HostRect* dirty) override;
+  void Present(HostWindowID window, HostRect area, const UInt32* pixels, int rowBytes) override;
+  void FlushWindow(HostWindowID window) override;
   bool WaitEvent(HostEvent* event, int timeoutMs) override;
   bool IsInteractive() const override { return false; }
   void SetCursor(const HostCursor* cursor) override;

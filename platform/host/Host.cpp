@@ -2,14 +2,27 @@
 
 #include <cstdlib>
 
+#include "system/ProcessState.h"
+
 namespace {
 
-std::unique_ptr<Host>& CurrentHost() {
-  static std::unique_ptr<Host> host;
-  return host;
+struct HostState {
+  std::unique_ptr<Host> host;
+};
+
+// Counts hosts across resets too, so that a window id of an ended host is
+// never taken for one of the next.
+struct HostGeneration {
+  UInt32 count = 0;
+};
+
+UInt32& Generation() {
+  return toolbox::ManagerState<HostGeneration, toolbox::StateLifetime::process>().count;
 }
 
-UInt32 gHostGeneration = 0;
+std::unique_ptr<Host>& CurrentHost() {
+  return toolbox::ManagerState<HostState>().host;
+}
 
 }  // namespace
 
@@ -22,18 +35,18 @@ void InstallHost(std::unique_ptr<Host> host) {
   // a new one would otherwise share.
   CurrentHost().reset();
   CurrentHost() = std::move(host);
-  ++gHostGeneration;
+  ++Generation();
 }
 
 UInt32 GetHostGeneration() {
-  return gHostGeneration;
+  return Generation();
 }
 
 bool InstallDisplayHost(std::string* failure) {
   std::string why;
   std::unique_ptr<Host> host = NewSdlHost(&why);
   if (!host) {
-    if (failure) *failure = "no display (" + why + "): run it under Xvfb: xvfb-run -a make run";
+    if (failure) *failure = why + "; without a display, run it under Xvfb: xvfb-run -a make run";
     return false;
   }
   InstallHost(std::move(host));

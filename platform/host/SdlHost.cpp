@@ -1,10 +1,17 @@
-// The SDL2 host: one SDL window with its own renderer and streaming texture
-// per host window; X11 or Wayland, as SDL chooses. SDL is included nowhere
-// else.
+// The SDL2 host: one SDL window per host window, drawn through the window's
+// own surface; X11 or Wayland, as SDL chooses. SDL is included nowhere else.
+//
+// Presenting writes the areas given straight into the window's surface and
+// shows only those rectangles (SDL_UpdateWindowSurfaceRects). No renderer is
+// made: an accelerated renderer loads the GL driver and keeps a texture and
+// back buffers per window (on a machine without a GPU, Mesa's software
+// rasterizer), which cost tens of megabytes for what is only ever a copy of
+// pixels drawn by QuickDraw; the window surface is one image per window, in
+// shared memory on X11, and nothing else.
 //
 // Covers: windows (hidden at birth, resizable or not), presenting at the
-// display's pixel density (the texture holds the image in points and the
-// renderer scales it to the window's pixels), mouse input including the mouse
+// display's pixel density (a surface larger than the window's size in points
+// gets each point as a block of pixels), mouse input including the mouse
 // events SDL makes from touch and pen, keys with their text, window moves,
 // resizes, close requests, focus and exposure, quit requests, one-bit
 // cursors, screens, URLs (SDL_OpenURL) and file questions (the desktop's
@@ -24,6 +31,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "host/DesktopFileChooser.h"
 #include "host/DesktopSession.h"
@@ -128,11 +136,6 @@ class SdlHost final : public Host {
     window.window = SDL_CreateWindow(spec.title.c_str(), x, y, std::max(spec.width, 1),
                                      std::max(spec.height, 1), flags);
     if (!window.window) return kNoHostWindow;
-    window.renderer = SDL_CreateRenderer(window.window, -1, 0);
-    if (!window.renderer) {
-      SDL_DestroyWindow(window.window);
-      return kNoHostWindow;
-    }
     if (!mWatchingDisplay) {
       host::WatchDisplayOf(window.window);
       mWatchingDisplay = true;
@@ -158,7 +161,11 @@ class SdlHost final : public Host {
     if (Window* window = Find(id)) SDL_HideWindow(window->window);
   }
   void RaiseWindow(HostWindowID id) override {
-    if (Window* window = Find(id)) SDL_RaiseWindow(window->window);
+    if (Window* window = Find(id)) {
+      SDL_RaiseWindow(window->window);
+      // Where no window manager hands the focus on, the window takes it.
+      SDL_SetWindowInputFocus(window->window);
+    }
   }
   void SetWindowTitle(HostWindowID id, std::string_view title) override {
     if (Window* window = Find(id)) SDL_SetWindowTitle(window->window, std::string(title).c_str());
@@ -190,32 +197,53 @@ class SdlHost final : public Host {
     return true;
   }
 
-  void Present(HostWindowID id, const UInt32* pixels, int width, int height, int rowBytes,
-               const HostRect* dirty) override {
+  void Present(HostWindowID id, HostRect area, const UInt32* pixels, int rowBytes) override {
     Window* window = Find(id);
-    if (!window || !pixels || width <= 0 || height <= 0 || rowBytes < width * 4) return;
-    SDL_Rect area{0, 0, width, height};
-    if (!window->texture || window->textureWidth != width || window->textureHeight != height) {
-      if (window->texture) SDL_DestroyTexture(window->texture);
-      // RGB888 is SDL's name for 32-bit words 0x00RRGGBB, the toolbox's own
-      // pixel layout, so rows go across unconverted.
-      window->texture = SDL_CreateTexture(window->renderer, SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_STREAMING, width, height);
-      if (!window->texture) return;
-      window->textureWidth = width;
-      window->textureHeight = height;
-    } else if (dirty) {
-      int left = std::max(dirty->x, 0);
-      int top = std::max(dirty->y, 0);
-      int right = std::min(dirty->x + std::max(dirty->width, 0), width);
-      int bottom = std::min(dirty->y + std::max(dirty->height, 0), height);
-      if (right <= left || bottom <= top) return;
-      area = {left, top, right - left, bottom - top};
+    if (!window || !pixels || area.width <= 0 || area.height <= 0 || rowBytes < area.width * 4)
+      return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window->window);
+    if (!surface) return;
+    if (surface != window->surface) {
+      // A new surface (the window's size or density changed) starts blank:
+      // the toolbox is told, so that it presents everything again.
+      if (window->surface) PushExposed(id);
+      window->surface = surface;
+      window->pending.clear();
     }
+    int pointsWide = 1, pointsHigh = 1;
+    SDL_GetWindowSize(window->window, &pointsWide, &pointsHigh);
+    const int left = std::max(area.x, 0);
+    const int top = std::max(area.y, 0);
+    const int right = std::min(area.x + area.width, pointsWide);
+    const int bottom = std::min(area.y + area.height, pointsHigh);
+    if (right <= left || bottom <= top) return;
     const auto* first = reinterpret_cast<const unsigned char*>(pixels) +
-                        size_t(area.y) * size_t(rowBytes) + size_t(area.x) * 4;
-    SDL_UpdateTexture(window->texture, &area, first, rowBytes);
-    Render(*window);
+                        size_t(top - area.y) * size_t(rowBytes) + size_t(left - area.x) * 4;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    SDL_Rect target;
+    if (surface->w == pointsWide && surface->h == pointsHigh) {
+      // 0x00RRGGBB words are SDL's RGB888; the usual X11 surface has that
+      // very layout and the conversion is a plain copy of rows.
+      target = {left, top, right - left, bottom - top};
+      auto* destination = static_cast<unsigned char*>(surface->pixels) +
+                          size_t(top) * size_t(surface->pitch) +
+                          size_t(left) * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(target.w, target.h, SDL_PIXELFORMAT_RGB888, first, rowBytes,
+                        surface->format->format, destination, surface->pitch);
+    } else {
+      target = ScaledCopy(*surface, pointsWide, pointsHigh, {left, top, right - left, bottom - top},
+                          first, rowBytes);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (target.w > 0 && target.h > 0) window->pending.push_back(target);
+  }
+
+  void FlushWindow(HostWindowID id) override {
+    Window* window = Find(id);
+    if (!window || window->pending.empty()) return;
+    SDL_UpdateWindowSurfaceRects(window->window, window->pending.data(),
+                                 int(window->pending.size()));
+    window->pending.clear();
   }
 
   bool WaitEvent(HostEvent* event, int timeoutMs) override {
@@ -320,10 +348,8 @@ class SdlHost final : public Host {
  private:
   struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
+    SDL_Surface* surface = nullptr;  // SDL's, as last seen; owned by the window
+    std::vector<SDL_Rect> pending;   // presented, not yet shown (pixels)
     // The size and position last asked for through the API, whose echo from
     // the desktop is not the user's doing and is not reported.
     HostPoint expectedSize;
@@ -345,33 +371,41 @@ class SdlHost final : public Host {
   }
 
   static void DestroyParts(Window& window) {
-    if (window.texture) SDL_DestroyTexture(window.texture);
-    if (window.renderer) SDL_DestroyRenderer(window.renderer);
     if (window.window) SDL_DestroyWindow(window.window);
     window = Window{};
   }
 
-  // Draws the window's texture at the display's density: one point of the
-  // image covers outputPixels / windowPoints pixels.
-  void Render(Window& window) {
-    if (!window.texture) return;
-    int pointsWide = 1, pointsHigh = 1, pixelsWide = 1, pixelsHigh = 1;
-    SDL_GetWindowSize(window.window, &pointsWide, &pointsHigh);
-    if (SDL_GetRendererOutputSize(window.renderer, &pixelsWide, &pixelsHigh) != 0) {
-      pixelsWide = pointsWide;
-      pixelsHigh = pointsHigh;
+  // Copies a block given in points onto a surface denser than the window's
+  // points, each point a block of pixels; the area written, in pixels.
+  static SDL_Rect ScaledCopy(SDL_Surface& surface, int pointsWide, int pointsHigh, SDL_Rect area,
+                             const unsigned char* first, int rowBytes) {
+    const int x1 = int(long(area.x) * surface.w / pointsWide);
+    const int y1 = int(long(area.y) * surface.h / pointsHigh);
+    const int x2 = std::min(surface.w, int(long(area.x + area.w) * surface.w / pointsWide));
+    const int y2 = std::min(surface.h, int(long(area.y + area.h) * surface.h / pointsHigh));
+    if (x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
+    std::vector<UInt32> row(size_t(x2 - x1));
+    for (int y = y1; y < y2; ++y) {
+      const int sourceY = std::min(int(long(y) * pointsHigh / surface.h) - area.y, area.h - 1);
+      const auto* source = reinterpret_cast<const UInt32*>(first + size_t(sourceY) * rowBytes);
+      for (int x = x1; x < x2; ++x) {
+        const int sourceX = std::min(int(long(x) * pointsWide / surface.w) - area.x, area.w - 1);
+        row[size_t(x - x1)] = source[sourceX];
+      }
+      auto* destination = static_cast<unsigned char*>(surface.pixels) +
+                          size_t(y) * size_t(surface.pitch) +
+                          size_t(x1) * surface.format->BytesPerPixel;
+      SDL_ConvertPixels(x2 - x1, 1, SDL_PIXELFORMAT_RGB888, row.data(), (x2 - x1) * 4,
+                        surface.format->format, destination, surface.pitch);
     }
-    double scaleX = pointsWide > 0 ? double(pixelsWide) / pointsWide : 1.0;
-    double scaleY = pointsHigh > 0 ? double(pixelsHigh) / pointsHigh : 1.0;
-    bool wholeScale = scaleX == double(int(scaleX)) && scaleY == double(int(scaleY));
-    SDL_SetTextureScaleMode(window.texture,
-                            wholeScale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_Rect target{0, 0, int(window.textureWidth * scaleX + 0.5),
-                    int(window.textureHeight * scaleY + 0.5)};
-    SDL_SetRenderDrawColor(window.renderer, 255, 255, 255, 255);
-    SDL_RenderClear(window.renderer);
-    SDL_RenderCopy(window.renderer, window.texture, nullptr, &target);
-    SDL_RenderPresent(window.renderer);
+    return {x1, y1, x2 - x1, y2 - y1};
+  }
+
+  void PushExposed(HostWindowID id) {
+    HostEvent event;
+    event.kind = HostEventKind::exposed;
+    event.window = id;
+    mReady.push_back(event);
   }
 
   void PushQuitRequest() {
@@ -447,9 +481,10 @@ class SdlHost final : public Host {
         event.kind = HostEventKind::focusLost;
         break;
       case SDL_WINDOWEVENT_EXPOSED:
-        // Put back what was last presented at once; the toolbox hears of it
+        // Put back what the surface holds at once; the toolbox hears of it
         // too, in case the image is stale.
-        Render(*window);
+        if (window->surface && SDL_GetWindowSurface(window->window) == window->surface)
+          SDL_UpdateWindowSurface(window->window);
         event.kind = HostEventKind::exposed;
         break;
       default:
@@ -585,10 +620,27 @@ std::unique_ptr<Host> NewSdlHost(std::string* failure) {
   // Before SDL starts, so that SDL keeps our handler as the one to put back
   // when it stops: errors still arriving then must not end the process.
   host::TolerateXProtocolErrors();
+  // Only a real display will do: without this SDL would fall back to its
+  // off-screen driver and the program would run on with no window at all.
+  // (SDL_VIDEODRIVER in the environment still wins.)
+  // Each only when its display is named, so a missing one says nothing.
+  std::string drivers = x11 && *x11 ? "x11" : "";
+  if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (failure) *failure = std::string("SDL could not start: ") + SDL_GetError();
+    if (failure) {
+      const bool onX11 = x11 && *x11;
+      *failure = std::string("cannot open the display \"") + (onX11 ? x11 : wayland) + "\" (" +
+                 (onX11 ? "DISPLAY" : "WAYLAND_DISPLAY") + "): " + SDL_GetError();
+    }
     return nullptr;
   }
+  // X11 gives each window a surface of its own in shared memory; SDL would
+  // otherwise put a GL texture behind it (see the top of this file). Wayland
+  // has no such surface and keeps SDL's choice.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_StartTextInput();
   host::CatchQuitSignals();
   return std::make_unique<SdlHost>();

@@ -6,8 +6,6 @@
 // ours treats the warnings that mean the picture is incomplete as fatal too,
 // so a damaged file is never shown half grey.
 
-#include <sys/stat.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +20,7 @@
 // clang-format on
 
 #include "toolbox/Imaging.h"
+#include "toolbox/WholeFile.h"
 
 namespace imaging {
 namespace {
@@ -353,27 +352,17 @@ ImageStatus ReadJpegSize(std::span<const UInt8> bytes, SInt32& width, SInt32& he
 
 ImageStatus DecodeJpegFile(const std::string& path, Image& out) {
   out = Image();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return ImageStatus::fileError;
   std::vector<UInt8> bytes;
-  ImageStatus status = ImageStatus::ok;
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-    status = ImageStatus::fileError;
-  } else if (UInt64(info.st_size) > kMaxImageBytes) {
-    status = ImageStatus::tooLarge;
-  } else {
-    try {
-      bytes.resize(size_t(info.st_size));
-      if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        status = ImageStatus::fileError;
-    } catch (const std::bad_alloc&) {
-      status = ImageStatus::noMemory;
-    }
+  switch (ReadWholeFile(path, Size(kMaxImageBytes), &bytes)) {
+    case noErr:
+      return DecodeJpeg(bytes, out);
+    case kWholeFileTooLargeErr:
+      return ImageStatus::tooLarge;
+    case memFullErr:
+      return ImageStatus::noMemory;
+    default:
+      return ImageStatus::fileError;
   }
-  std::fclose(file);
-  if (status != ImageStatus::ok) return status;
-  return DecodeJpeg(bytes, out);
 }
 
 bool EncodeJpeg(ConstImageView image, int quality, std::vector<UInt8>& out) {

@@ -7,64 +7,76 @@
 
 namespace {
 
-OSErr pMemError = noErr;
-Size pLiveBytes = 0;
-long pLiveBlocks = 0;
-Size pBudget = -1;  // negative: no limit
-long pFailuresPending = 0;
+// The counts of blocks still held are not the owner's (system/ProcessState.h):
+// every manager's state counts its blocks here, so they must be there before
+// the first state is made and after the last is ended.
+struct Accounts {
+  OSErr memError = noErr;
+  Size liveBytes = 0;
+  long liveBlocks = 0;
+  Size budget = -1;  // negative: no limit
+  long failuresPending = 0;
+};
+
+constinit Accounts gAccounts;
+
+Accounts& TheAccounts() {
+  return gAccounts;
+}
 
 }  // namespace
 
 namespace memory {
 
 void SetMemError(OSErr err) {
-  pMemError = err;
+  TheAccounts().memError = err;
 }
 
 bool ReserveBytes(Size bytes) {
   assert(bytes >= 0 && "reservations are never negative");
-  if (pFailuresPending > 0) {
-    --pFailuresPending;
+  if (TheAccounts().failuresPending > 0) {
+    --TheAccounts().failuresPending;
     return false;
   }
-  if (pBudget >= 0 && bytes > pBudget - pLiveBytes) return false;
-  pLiveBytes += bytes;
+  if (TheAccounts().budget >= 0 && bytes > TheAccounts().budget - TheAccounts().liveBytes)
+    return false;
+  TheAccounts().liveBytes += bytes;
   return true;
 }
 
 void ReleaseBytes(Size bytes) {
-  assert(bytes >= 0 && bytes <= pLiveBytes && "released more than was reserved");
-  pLiveBytes -= bytes;
+  assert(bytes >= 0 && bytes <= TheAccounts().liveBytes && "released more than was reserved");
+  TheAccounts().liveBytes -= bytes;
 }
 
 void CountBlock(int delta) {
-  pLiveBlocks += delta;
-  assert(pLiveBlocks >= 0 && "more blocks released than made");
+  TheAccounts().liveBlocks += delta;
+  assert(TheAccounts().liveBlocks >= 0 && "more blocks released than made");
 }
 
 }  // namespace memory
 
 OSErr MemError() {
-  return pMemError;
+  return TheAccounts().memError;
 }
 
 void SetMemoryBudget(Size bytes) {
-  pBudget = bytes < 0 ? -1 : bytes;
+  TheAccounts().budget = bytes < 0 ? -1 : bytes;
 }
 
 void FailNextAllocations(long count) {
-  pFailuresPending = count < 0 ? 0 : count;
+  TheAccounts().failuresPending = count < 0 ? 0 : count;
 }
 
 void ResetMemoryFailures() {
-  pBudget = -1;
-  pFailuresPending = 0;
+  TheAccounts().budget = -1;
+  TheAccounts().failuresPending = 0;
 }
 
 Size LiveMemoryBytes() {
-  return pLiveBytes;
+  return TheAccounts().liveBytes;
 }
 
 long LiveMemoryBlocks() {
-  return pLiveBlocks;
+  return TheAccounts().liveBlocks;
 }

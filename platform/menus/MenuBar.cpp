@@ -5,14 +5,13 @@
 
 #include "events/EventTargets.h"
 #include "menus/MenuInternals.h"
+#include "quickdraw/PortStateSaver.h"
 #include "quickdraw/TextLine.h"
+#include "system/ProcessState.h"
+#include "toolbox/QDOffscreen.h"
 #include "toolbox/QDText.h"
 
 namespace {
-
-// Never destroyed, so that menus still in the bar at exit are not lost.
-std::vector<MenuRef>& gBar = *new std::vector<MenuRef>;
-std::function<void()> gBarChanged;
 
 constexpr short kBarFontSize = 12;
 constexpr short kTitlePadding = 9;  // either side of a title
@@ -32,30 +31,25 @@ constexpr RGBColor kMenuColor = {0xFFFF, 0xFFFF, 0xFFFF};
 // Makes `port` current with the bar's font for as long as it lives.
 class BarFont {
  public:
-  explicit BarFont(CGrafPtr port) {
-    GetPort(&mSaved);
-    SetPort(port ? port : MeasuringPort());
+  explicit BarFont(CGrafPtr port) : mSaver(port ? port : MeasuringPort()) {
     TextFont(systemFont);
     TextSize(kBarFontSize);
     TextFace(normal);
     TextMode(srcOr);
   }
-  ~BarFont() { SetPort(mSaved); }
   BarFont(const BarFont&) = delete;
   BarFont& operator=(const BarFont&) = delete;
 
  private:
-  // Widths need a port; this one lives as long as the process.
   static CGrafPtr MeasuringPort() {
-    static CGrafPtr port = [] {
-      CGrafPtr world = nullptr;
+    CGrafPtr& port = menus::State().measuringPort;
+    if (!port) {
       Rect bounds = {0, 0, 1, 1};
-      if (NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != noErr) world = nullptr;
-      return world;
-    }();
+      if (NewGWorld(&port, 32, &bounds, nullptr, nullptr, 0) != noErr) port = nullptr;
+    }
     return port;
   }
-  GrafPtr mSaved = nullptr;
+  qd::PortStateSaver mSaver;
 };
 
 std::string KeyLabel(UInt8 key) {
@@ -71,23 +65,35 @@ short ItemHeight(const MenuItemRecord& item) {
 
 namespace menus {
 
+MenuState::~MenuState() {
+  for (MenuRef menu : nibMenus) {
+    if (menu->target) DisposeEventTarget(menu->target);
+    delete menu;
+  }
+  if (measuringPort) DisposeGWorld(measuringPort);
+}
+
+MenuState& State() {
+  return toolbox::ManagerState<MenuState>();
+}
+
 const std::vector<MenuRef>& BarMenus() {
-  return gBar;
+  return menus::State().bar;
 }
 
 void SetBarChangedHook(std::function<void()> hook) {
-  gBarChanged = std::move(hook);
+  State().barChanged = std::move(hook);
 }
 
 void NoteBarChanged() {
-  if (gBarChanged) gBarChanged();
+  if (State().barChanged) State().barChanged();
 }
 
 std::vector<TitleSlot> LayoutBar() {
   BarFont font(nullptr);
   std::vector<TitleSlot> slots;
   short left = kBarLeft;
-  for (MenuRef menu : gBar) {
+  for (MenuRef menu : menus::State().bar) {
     short right = SInt16(left + 2 * kTitlePadding + qd::TextLineWidth(menu->title));
     slots.push_back({menu, left, right});
     left = right;
@@ -208,29 +214,31 @@ MenuItemIndex DropDownItemAt(const DropDown& dropDown, Point pt) {
 }  // namespace menus
 
 void InsertMenu(MenuRef theMenu, MenuID beforeID) {
-  if (!theMenu || std::find(gBar.begin(), gBar.end(), theMenu) != gBar.end()) return;
-  auto before = std::find_if(gBar.begin(), gBar.end(),
+  std::vector<MenuRef>& bar = menus::State().bar;
+  if (!theMenu || std::find(bar.begin(), bar.end(), theMenu) != bar.end()) return;
+  auto before = std::find_if(bar.begin(), bar.end(),
                              [beforeID](MenuRef menu) { return menu->id == beforeID; });
-  if (beforeID == 0) before = gBar.end();
-  gBar.insert(before, theMenu);
+  if (beforeID == 0) before = bar.end();
+  bar.insert(before, theMenu);
   menus::NoteBarChanged();
 }
 
 void DeleteMenu(MenuID menuID) {
+  std::vector<MenuRef>& bar = menus::State().bar;
   auto it =
-      std::find_if(gBar.begin(), gBar.end(), [menuID](MenuRef menu) { return menu->id == menuID; });
-  if (it == gBar.end()) return;
-  gBar.erase(it);
+      std::find_if(bar.begin(), bar.end(), [menuID](MenuRef menu) { return menu->id == menuID; });
+  if (it == bar.end()) return;
+  bar.erase(it);
   menus::NoteBarChanged();
 }
 
 void ClearMenuBar() {
-  gBar.clear();
+  menus::State().bar.clear();
   menus::NoteBarChanged();
 }
 
 MenuRef GetMenuHandle(MenuID menuID) {
-  for (MenuRef menu : gBar)
+  for (MenuRef menu : menus::State().bar)
     if (menu->id == menuID) return menu;
   return nullptr;
 }

@@ -28,6 +28,22 @@ struct OpaqueMenuRef {
 
 namespace menus {
 
+// The Menu Manager's state for a run (see system/ProcessState.h).
+struct MenuState {
+  std::vector<MenuRef> bar;  // left to right
+  std::function<void()> barChanged;
+  // Menus made from interface files, kept to the end since callers keep
+  // their MenuRefs; a later bar leaves them out of the bar only.
+  std::vector<MenuRef> nibMenus;
+  CGrafPtr measuringPort = nullptr;  // widths need a port
+
+  MenuState() = default;
+  MenuState(const MenuState&) = delete;
+  MenuState& operator=(const MenuState&) = delete;
+  ~MenuState();
+};
+MenuState& State();
+
 // The strip at the top of each host window; window content starts below it.
 inline constexpr short kMenuBarHeight = 20;
 

@@ -14,11 +14,8 @@ namespace {
 // Menus of the bar begin at this ID, as applications' menus always have.
 constexpr MenuID kFirstNibMenuID = 128;
 
-// Menus made from interface files stay for the life of the process, since
-// callers keep their MenuRefs; a later bar leaves them out of the bar only.
 std::vector<MenuRef>& NibMenus() {
-  static auto* made = new std::vector<MenuRef>;  // never destroyed: see above
-  return *made;
+  return menus::State().nibMenus;
 }
 
 // UTF-8 as Mac OS Roman; a character without a Mac OS Roman form becomes '?'.

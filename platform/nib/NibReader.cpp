@@ -1,9 +1,5 @@
 #include "nib/NibReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "toolbox/Debug.h"
+#include "toolbox/WholeFile.h"
 
 namespace {
 
@@ -441,39 +438,22 @@ OSStatus ReadNibFile(std::string_view folder, std::string_view name, NibFile* ou
   std::string fileName = std::string(name) + ".nib";
   std::string path = std::string(folder) + "/" + fileName;
 
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    ReportFault(fileName, missing ? "not found in " + std::string(folder) : "cannot be opened");
-    return missing ? OSStatus(fnfErr) : OSStatus(ioErr);
+  std::vector<UInt8> bytes;
+  switch (ReadWholeFile(path, Size(kNibMaxFileBytes), &bytes)) {
+    case noErr:
+      break;
+    case fnfErr:
+      ReportFault(fileName, "not found in " + std::string(folder));
+      return fnfErr;
+    case kWholeFileTooLargeErr:
+      ReportFault(fileName, "larger than " + std::to_string(kNibMaxFileBytes) + " bytes");
+      return kNibMalformedErr;
+    case memFullErr:
+      return memFullErr;
+    default:
+      ReportFault(fileName, "cannot be read");
+      return ioErr;
   }
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    ReportFault(fileName, "not a readable file");
-    return ioErr;
-  }
-  if (size_t(info.st_size) > kNibMaxFileBytes) {
-    close(fd);
-    ReportFault(fileName, "larger than " + std::to_string(kNibMaxFileBytes) + " bytes");
-    return kNibMalformedErr;
-  }
-  std::string text;
-  try {
-    text.resize(size_t(info.st_size));
-  } catch (const std::bad_alloc&) {
-    close(fd);
-    return memFullErr;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t got = read(fd, text.data() + done, text.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += size_t(got);
-  }
-  close(fd);
-  // A file that shrank while being read is read as far as it went.
-  text.resize(done);
+  const std::string text(bytes.begin(), bytes.end());
   return ParseNibText(text, fileName, out);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quickdraw/ColorMatch.h"
+#include "quickdraw/DrawnArea.h"
 #include "quickdraw/Modes.h"
 
 namespace qd {
@@ -139,6 +140,7 @@ void Blit(const BlitRequest& request, const PixRegion* clip) {
   area.IntersectRect(r.dst.bounds.left, r.dst.bounds.top, r.dst.bounds.right, r.dst.bounds.bottom);
   if (clip) area.Intersect(*clip);
   if (area.IsEmpty()) return;
+  NoteDrawn(r.dst, area);
 
   // Read the whole source before writing when the two share pixels.
   std::vector<UInt8> snapshot;

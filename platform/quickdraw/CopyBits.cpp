@@ -2,6 +2,7 @@
 
 #include "quickdraw/Blit.h"
 #include "quickdraw/ColorMatch.h"
+#include "quickdraw/DrawnArea.h"
 #include "quickdraw/PixRegion.h"
 #include "quickdraw/Port.h"
 #include "quickdraw/PortPixels.h"
@@ -141,4 +142,5 @@ void SetCPixel(short h, short v, const RGBColor* color) {
   if (!surface.IsUsable()) return;
   if (!pixman_region32_contains_point(qd::DrawableRegion(port).get(), h, v, nullptr)) return;
   surface.Set(h, v, qd::MatchThroughDevice(surface, GetGDevice(), *color));
+  qd::NoteDrawn(surface, qd::PixRegion(h, v, h + 1, v + 1));
 }

@@ -4,6 +4,7 @@
 
 #include "quickdraw/ColorMatch.h"
 #include "quickdraw/Surface.h"
+#include "system/ProcessState.h"
 #include "toolbox/Memory.h"
 
 namespace {
@@ -12,11 +13,34 @@ constexpr SInt16 kScreenFlags =
     SInt16((1 << screenDevice) | (1 << screenActive) | (1 << noDriver) | (1 << allInit));
 
 // Screens in list order; devices no longer listed stay allocated so that
-// handles given out earlier remain valid. Both lists live as long as the
-// process (never destroyed, so devices stay reachable to the very end).
-std::vector<GDHandle>& gScreens = *new std::vector<GDHandle>;
-std::vector<GDHandle>& gRetiredScreens = *new std::vector<GDHandle>;
-GDHandle gCurrentDevice = nullptr;
+// handles given out earlier remain valid. They are the machine's, kept for
+// the whole process.
+struct ScreenDevices {
+  std::vector<GDHandle> screens;
+  std::vector<GDHandle> retired;
+
+  ScreenDevices() = default;
+  ScreenDevices(const ScreenDevices&) = delete;
+  ScreenDevices& operator=(const ScreenDevices&) = delete;
+  ~ScreenDevices() {
+    for (auto* list : {&screens, &retired})
+      for (GDHandle gd : *list) {
+        DisposeHandle(reinterpret_cast<Handle>((**gd).gdPMap));
+        DisposeHandle(reinterpret_cast<Handle>(gd));
+      }
+  }
+};
+
+struct CurrentDeviceState {
+  GDHandle device = nullptr;
+};
+
+ScreenDevices& Devices() {
+  return toolbox::ManagerState<ScreenDevices, toolbox::StateLifetime::process>();
+}
+GDHandle& CurrentDevice() {
+  return toolbox::ManagerState<CurrentDeviceState>().device;
+}
 
 PixMapHandle NewScreenPixMap(const Rect& r) {
   auto pm = reinterpret_cast<PixMapHandle>(NewHandleClear(sizeof(PixMap)));
@@ -51,15 +75,15 @@ GDHandle NewScreen(const Rect& r) {
 }
 
 void LinkScreens() {
-  for (size_t i = 0; i < gScreens.size(); ++i) {
-    GDevice& d = **gScreens[i];
-    d.gdNextGD = i + 1 < gScreens.size() ? gScreens[i + 1] : nullptr;
+  for (size_t i = 0; i < Devices().screens.size(); ++i) {
+    GDevice& d = **Devices().screens[i];
+    d.gdNextGD = i + 1 < Devices().screens.size() ? Devices().screens[i + 1] : nullptr;
     d.gdFlags = SInt16(i == 0 ? (kScreenFlags | (1 << mainScreen)) : kScreenFlags);
   }
 }
 
 void EnsureScreens() {
-  if (!gScreens.empty()) return;
+  if (!Devices().screens.empty()) return;
   const Rect headless{0, 0, 768, 1024};
   QDSetScreens(&headless, 1);
 }
@@ -75,8 +99,8 @@ void QDSetScreens(const Rect* screenRects, short count) {
   std::vector<GDHandle> screens;
   for (short i = 0; i < count; ++i) {
     GDHandle gd = nullptr;
-    if (size_t(i) < gScreens.size()) {
-      gd = gScreens[size_t(i)];
+    if (size_t(i) < Devices().screens.size()) {
+      gd = Devices().screens[size_t(i)];
       (**gd).gdRect = screenRects[i];
       (**(**gd).gdPMap).bounds = screenRects[i];
     } else {
@@ -86,18 +110,18 @@ void QDSetScreens(const Rect* screenRects, short count) {
     screens.push_back(gd);
   }
   if (screens.empty()) return;
-  for (size_t i = screens.size(); i < gScreens.size(); ++i) {
-    (**gScreens[i]).gdFlags = 0;
-    (**gScreens[i]).gdNextGD = nullptr;
-    gRetiredScreens.push_back(gScreens[i]);
+  for (size_t i = screens.size(); i < Devices().screens.size(); ++i) {
+    (**Devices().screens[i]).gdFlags = 0;
+    (**Devices().screens[i]).gdNextGD = nullptr;
+    Devices().retired.push_back(Devices().screens[i]);
   }
-  gScreens = std::move(screens);
+  Devices().screens = std::move(screens);
   LinkScreens();
 }
 
 GDHandle GetMainDevice() {
   EnsureScreens();
-  return gScreens.empty() ? nullptr : gScreens.front();
+  return Devices().screens.empty() ? nullptr : Devices().screens.front();
 }
 
 GDHandle GetDeviceList() {
@@ -109,12 +133,12 @@ GDHandle GetNextDevice(GDHandle curDevice) {
 }
 
 GDHandle GetGDevice() {
-  if (!gCurrentDevice) gCurrentDevice = GetMainDevice();
-  return gCurrentDevice;
+  if (!CurrentDevice()) CurrentDevice() = GetMainDevice();
+  return CurrentDevice();
 }
 
 void SetGDevice(GDHandle gdh) {
-  gCurrentDevice = gdh ? gdh : GetMainDevice();
+  CurrentDevice() = gdh ? gdh : GetMainDevice();
 }
 
 Boolean TestDeviceAttribute(GDHandle gdh, short attribute) {
@@ -209,7 +233,7 @@ GDHandle NewOffscreenDevice(PixMapHandle pixMap) {
 
 void DisposeOffscreenDevice(GDHandle device) {
   if (!device) return;
-  if (gCurrentDevice == device) gCurrentDevice = GetMainDevice();
+  if (CurrentDevice() == device) CurrentDevice() = GetMainDevice();
   for (SProcPtr node = (*device)->gdSearchProc; node;) {
     SProcPtr next = node->nxtSrch;
     delete node;

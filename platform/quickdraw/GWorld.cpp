@@ -2,6 +2,7 @@
 
 #include "quickdraw/Blit.h"
 #include "quickdraw/Device.h"
+#include "quickdraw/DrawnArea.h"
 #include "quickdraw/Port.h"
 #include "quickdraw/Surface.h"
 #include "toolbox/QDOffscreen.h"
@@ -149,6 +150,7 @@ CGrafPtr QDNewWindowPort(short width, short height) {
     return nullptr;
   }
   AttachPixels(port, store);
+  qd::TrackDrawing(port);
   return port;
 }
 

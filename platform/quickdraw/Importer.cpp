@@ -3,72 +3,54 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "quickdraw/SharedImages.h"
+#include "system/ProcessState.h"
 #include "toolbox/Files.h"
 #include "toolbox/ImageCompression.h"
 #include "toolbox/Imaging.h"
+#include "toolbox/WholeFile.h"
 
 struct ComponentInstanceRecord {
   std::vector<UInt8> bytes;
+  std::string identity;  // of the file read, so its decoded image can be shared
 };
 
 namespace {
 
 // Importers handed out and not yet closed, so that a stale or made-up
 // instance is refused instead of read.
+struct OpenImporterSet {
+  std::set<ComponentInstance> importers;
+  OpenImporterSet() = default;
+  OpenImporterSet(const OpenImporterSet&) = delete;
+  OpenImporterSet& operator=(const OpenImporterSet&) = delete;
+  ~OpenImporterSet() {
+    for (ComponentInstance importer : importers) delete importer;
+  }
+};
+
 std::set<ComponentInstance>& OpenImporters() {
-  static std::set<ComponentInstance> importers;
-  return importers;
+  return toolbox::ManagerState<OpenImporterSet>().importers;
+}
+
+// The file's identity: the same file, unchanged since, gives the same one;
+// empty when it cannot be told.
+std::string FileIdentity(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {};
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+         std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec);
 }
 
 bool IsOpen(ComponentInstance ci) {
   return ci && OpenImporters().count(ci) != 0;
-}
-
-OSErr ErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return fnfErr;
-    case EACCES:
-    case EPERM:
-      return permErr;
-    case ENOMEM:
-      return memFullErr;
-    default:
-      return ioErr;
-  }
-}
-
-// Reads a whole regular file, up to the size an image may have.
-OSErr ReadFile(const std::string& path, std::vector<UInt8>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return ErrorFromErrno(errno);
-  OSErr status = noErr;
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0) {
-    status = ErrorFromErrno(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    status = fnfErr;  // a folder is no image file
-  } else if (UInt64(info.st_size) > imaging::kMaxImageBytes) {
-    status = codecErr;
-  } else {
-    try {
-      bytes.resize(size_t(info.st_size));
-      if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) status = ioErr;
-    } catch (const std::bad_alloc&) {
-      status = memFullErr;
-    }
-  }
-  std::fclose(file);
-  return status;
 }
 
 ComponentResult ResultOf(imaging::ImageStatus status) {
@@ -93,7 +75,10 @@ OSErr GetGraphicsImporterForFile(const FSSpec* theFile, GraphicsImportComponent*
   if (OSErr status = FSSpecGetPOSIXPath(theFile, path); status != noErr) return status;
   try {
     auto importer = std::make_unique<ComponentInstanceRecord>();
-    if (OSErr status = ReadFile(path, importer->bytes); status != noErr) return status;
+    importer->identity = FileIdentity(path);
+    if (OSErr status = ReadWholeFile(path, Size(imaging::kMaxImageBytes), &importer->bytes);
+        status != noErr)
+      return status == kWholeFileTooLargeErr ? OSErr(codecErr) : status;
     if (!imaging::LooksLikeJpeg(importer->bytes)) return badComponentType;
     OpenImporters().insert(importer.get());
     *gi = importer.release();
@@ -119,11 +104,15 @@ ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent ci, PicHandle
   if (picture) *picture = nullptr;
   if (!IsOpen(ci)) return badComponentInstance;
   if (!picture) return paramErr;
+  // Every picture of one file shares one decoded image.
+  if (!ci->identity.empty()) {
+    *picture = qd::NewPictureOfSharedImage(ci->identity);
+    if (*picture) return noErr;
+  }
   imaging::Image image;
   const imaging::ImageStatus status = imaging::DecodeJpeg(ci->bytes, image);
   if (status != imaging::ImageStatus::ok) return ResultOf(status);
-  *picture = QDNewImagePicture(image.pixels.data(), SInt16(image.width), SInt16(image.height),
-                               image.RowBytes());
+  *picture = qd::NewSharedImagePicture(std::move(image), ci->identity);
   return *picture ? noErr : memFullErr;
 }
 

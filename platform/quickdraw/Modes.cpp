@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "quickdraw/DrawnArea.h"
+
 namespace qd {
 namespace {
 
@@ -74,6 +76,7 @@ void FillSpan(const Surface& surface, int v, int x1, int x2, UInt32 pixel) {
 
 void PaintPattern(const Surface& surface, const PixRegion& area, const PatternPaint& paint) {
   if (!surface.IsUsable() || area.IsEmpty()) return;
+  NoteDrawn(surface, area);
   const int mode = paint.mode & 7;
   const Op op = Op(mode & 3);
   Pattern pat = paint.pattern;

@@ -13,6 +13,7 @@
 #include "quickdraw/PixRegion.h"
 #include "quickdraw/Port.h"
 #include "quickdraw/Surface.h"
+#include "system/ProcessState.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDText.h"
 
@@ -32,12 +33,18 @@ struct Recording {
   bool failed = false;
 };
 
-std::vector<std::unique_ptr<Recording>> pRecordings;
+struct Recordings {
+  std::vector<std::unique_ptr<Recording>> list;
+};
+
+std::vector<std::unique_ptr<Recording>>& OpenRecordings() {
+  return toolbox::ManagerState<Recordings>().list;
+}
 
 // The recording going on in `port`; a port whose picture was taken away
 // some other way is not recording any more.
 Recording* RecordingOf(CGrafPtr port) {
-  for (auto& recording : pRecordings)
+  for (auto& recording : OpenRecordings())
     if (recording->port == port && port &&
         port->picSave == reinterpret_cast<Handle>(recording->pic))
       return recording.get();
@@ -45,7 +52,7 @@ Recording* RecordingOf(CGrafPtr port) {
 }
 
 void Forget(Recording* recording) {
-  std::erase_if(pRecordings, [recording](auto& r) { return r.get() == recording; });
+  std::erase_if(OpenRecordings(), [recording](auto& r) { return r.get() == recording; });
 }
 
 // Runs `append` on the current port's recording, after the state it needs.
@@ -179,7 +186,7 @@ void RecordBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect,
 namespace qd::pict {
 
 void AbandonRecording(PicHandle pic) {
-  for (auto& recording : pRecordings) {
+  for (auto& recording : OpenRecordings()) {
     if (recording->pic != pic) continue;
     CGrafPtr port = recording->port;
     if (port && port->picSave == reinterpret_cast<Handle>(pic)) {
@@ -202,7 +209,7 @@ PicHandle OpenPicture(const Rect* picFrame) {
   std::unique_ptr<Recording> recording;
   try {
     recording = std::make_unique<Recording>();
-    pRecordings.reserve(pRecordings.size() + 1);
+    OpenRecordings().reserve(OpenRecordings().size() + 1);
   } catch (const std::bad_alloc&) {
     DisposeHandle(reinterpret_cast<Handle>(pic));
     return nullptr;
@@ -216,7 +223,7 @@ PicHandle OpenPicture(const Rect* picFrame) {
                               RecordOval, RecordRegion, RecordBits};
   port->grafProcs = &recording->procs;
   port->picSave = reinterpret_cast<Handle>(pic);
-  pRecordings.push_back(std::move(recording));
+  OpenRecordings().push_back(std::move(recording));
   HidePen();
   return pic;
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "quickdraw/Pictures.h"
+#include "quickdraw/SharedImages.h"
 #include "toolbox/Memory.h"
 
 namespace qd::pict {
@@ -275,21 +276,33 @@ bool PayloadReader::GetState(DrawState& s) {
   return true;
 }
 
-bool ReadImageOp(const OpView& op, ImageOp& image) {
+bool ReadImageFields(const OpView& op, ImageOp& image) {
   PayloadReader in(op);
   UInt32 width, height, serial;
   SInt16 unused;
   if (!in.GetRect(image.dstRect) || !in.Get32(width) || !in.Get32(height) ||
       !in.Get16(image.mode) || !in.Get16(unused) || !in.Get32(serial))
     return false;
-  if (width == 0 || height == 0 || width > UInt32(kMaxImageSide) ||
-      height > UInt32(kMaxImageSide) || UInt64(width) * height * 4 > in.Remaining())
+  if (width == 0 || height == 0 || width > UInt32(kMaxImageSide) || height > UInt32(kMaxImageSide))
     return false;
   image.width = SInt32(width);
   image.height = SInt32(height);
   image.serial = serial;
-  image.pixels = in.Take(size_t(width) * height * 4);
-  return image.pixels != nullptr;
+  image.pixels = nullptr;
+  return true;
+}
+
+bool ReadImageOp(const OpView& op, ImageOp& image) {
+  if (!ReadImageFields(op, image)) return false;
+  if (op.opcode == kOpSharedImage) {
+    image.pixels = reinterpret_cast<const UInt8*>(
+        qd::SharedImagePixels(image.serial, image.width, image.height));
+    return image.pixels != nullptr;
+  }
+  const size_t bytes = size_t(image.width) * size_t(image.height) * 4;
+  if (op.length < kImageFieldsSize || bytes > op.length - kImageFieldsSize) return false;
+  image.pixels = op.payload + kImageFieldsSize;
+  return true;
 }
 
 bool StoreStream(PicHandle pic, const Rect& frame, const std::vector<UInt8>& stream) {

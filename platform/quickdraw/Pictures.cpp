@@ -32,6 +32,10 @@
 //             scaled with a filter; any other mode (recorded CopyBits calls)
 //             is drawn again as CopyBits draws it.
 //
+//   9 shared image  the fields of an image (24 bytes) and no pixels: the
+//             image is the one decoded image shared under the serial
+//             (SharedImages.h); nothing is drawn when none is.
+//
 // Unknown opcodes are skipped; an operation whose length runs past the block
 // ends the picture there. The serial of an image names it for the cache of
 // scaled copies: redrawing a window at an unchanged size reuses the copy.
@@ -45,6 +49,9 @@
 
 #include "quickdraw/Port.h"
 #include "quickdraw/PortPixels.h"
+#include "quickdraw/PortStateSaver.h"
+#include "quickdraw/SharedImages.h"
+#include "system/ProcessState.h"
 #include "toolbox/Imaging.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDText.h"
@@ -99,6 +106,8 @@ class ScaledImageCache {
     std::erase_if(mEntries, [serial](auto& entry) { return entry->serial == serial; });
   }
 
+  void Clear() { mEntries.clear(); }
+
  private:
   UInt64 Bytes() const {
     UInt64 total = 0;
@@ -111,8 +120,7 @@ class ScaledImageCache {
 };
 
 ScaledImageCache& TheCache() {
-  static ScaledImageCache cache;
-  return cache;
+  return toolbox::ManagerState<ScaledImageCache>();
 }
 
 // --- Mapping the picture's frame onto the destination ---------------------------
@@ -153,42 +161,6 @@ struct Mapper {
 };
 
 // --- Saving and restoring the port ------------------------------------------------
-
-struct SavedPortState {
-  PenState pen;
-  RGBColor fore, back;
-  SInt32 foreIndex, backIndex;
-  Pattern bkPat, fillPat;
-  SInt16 txFont, txMode, txSize;
-  Style txFace;
-
-  explicit SavedPortState(CGrafPtr port) {
-    GetPenState(&pen);
-    fore = port->rgbFgColor;
-    back = port->rgbBkColor;
-    foreIndex = port->fgColor;
-    backIndex = port->bkColor;
-    bkPat = port->bkPat;
-    fillPat = port->fillPat;
-    txFont = port->txFont;
-    txMode = port->txMode;
-    txSize = port->txSize;
-    txFace = port->txFace;
-  }
-  void Restore(CGrafPtr port) const {
-    SetPenState(&pen);
-    port->rgbFgColor = fore;
-    port->rgbBkColor = back;
-    port->fgColor = foreIndex;
-    port->bkColor = backIndex;
-    port->bkPat = bkPat;
-    port->fillPat = fillPat;
-    port->txFont = txFont;
-    port->txMode = txMode;
-    port->txSize = txSize;
-    port->txFace = txFace;
-  }
-};
 
 void ApplyState(CGrafPtr port, const DrawState& s, const Mapper& map) {
   port->pnSize = Point{map.Height(s.pnSize.v), map.Width(s.pnSize.h)};
@@ -364,7 +336,8 @@ void Replay(CGrafPtr port, const UInt8* block, size_t size, const Mapper& map) {
       case kOpText:
         DrawTextOp(port, op, map);
         break;
-      case kOpImage: {
+      case kOpImage:
+      case kOpSharedImage: {
         ImageOp image;
         if (ReadImageOp(op, image)) DrawImageOp(port, image, map);
         break;
@@ -389,6 +362,14 @@ void ForgetScaledImages(PicHandle pic) {
     if (op.opcode == kOpImage && ReadImageOp(op, image)) TheCache().Forget(image.serial);
 }
 
+void ForgetScaledImage(UInt32 serial) {
+  TheCache().Forget(serial);
+}
+
+void DropScaledImages() {
+  TheCache().Clear();
+}
+
 }  // namespace qd::pict
 
 void DrawPicture(PicHandle myPicture, const Rect* dstRect) {
@@ -406,13 +387,12 @@ void DrawPicture(PicHandle myPicture, const Rect* dstRect) {
 
   const SInt8 lockState = HGetState(block);
   HLock(block);
-  const SavedPortState saved(port);
+  const qd::PortStateSaver saved(port);
   try {
     Replay(port, reinterpret_cast<const UInt8*>(*block), size_t(size), Mapper{frame, *dstRect});
   } catch (const std::bad_alloc&) {
     // Memory ran out part way: what was drawn stays, the rest is left out.
   }
-  saved.Restore(port);
   HSetState(block, lockState);
 }
 
@@ -420,6 +400,7 @@ void KillPicture(PicHandle myPicture) {
   if (!myPicture) return;
   qd::pict::AbandonRecording(myPicture);
   qd::pict::ForgetScaledImages(myPicture);
+  qd::ReleaseSharedImages(myPicture);
   DisposeHandle(reinterpret_cast<Handle>(myPicture));
 }
 

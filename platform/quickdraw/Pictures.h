@@ -17,14 +17,15 @@ inline constexpr size_t kOpHeaderSize = 8;  // opcode, flags, payload length
 inline constexpr SInt32 kMaxImageSide = 16384;
 
 enum Opcode : UInt16 {
-  kOpState = 1,   // the drawing state the following operations use
-  kOpRect = 2,    // verb, rect
-  kOpOval = 3,    // verb, rect
-  kOpRRect = 4,   // verb, rect, oval width, oval height
-  kOpLine = 5,    // from, to
-  kOpRegion = 6,  // verb, count, rects
-  kOpText = 7,    // origin, numer, denom, count, bytes
-  kOpImage = 8,   // dstRect, width, height, mode, serial, pixels
+  kOpState = 1,        // the drawing state the following operations use
+  kOpRect = 2,         // verb, rect
+  kOpOval = 3,         // verb, rect
+  kOpRRect = 4,        // verb, rect, oval width, oval height
+  kOpLine = 5,         // from, to
+  kOpRegion = 6,       // verb, count, rects
+  kOpText = 7,         // origin, numer, denom, count, bytes
+  kOpImage = 8,        // dstRect, width, height, mode, serial, pixels
+  kOpSharedImage = 9,  // dstRect, width, height, mode, serial (SharedImages.h)
 };
 
 // The port state a recorded operation was drawn with.
@@ -128,7 +129,11 @@ struct ImageOp {
   UInt32 serial = 0;
   const UInt8* pixels = nullptr;  // width * height native 32-bit words
 };
+// Of a kOpImage or a kOpSharedImage operation; a shared image's pixels are
+// those of the image shared under its serial (false when none is).
 bool ReadImageOp(const OpView& op, ImageOp& image);
+// The fields before the pixels alone.
+bool ReadImageFields(const OpView& op, ImageOp& image);
 
 // Copies width x height pixels (rows rowBytes apart) to `out` as an image
 // operation holds them.
@@ -146,8 +151,12 @@ bool StoreStream(PicHandle pic, const Rect& frame, const std::vector<UInt8>& str
 // A new number for an image operation, so that scaled copies can be cached.
 UInt32 NextImageSerial();
 
-// Forgets the cached scaled copies of the images of `pic`.
+// Forgets the cached scaled copies of the images of `pic`, or of one image.
 void ForgetScaledImages(PicHandle pic);
+void ForgetScaledImage(UInt32 serial);
+// Drops every scaled copy (a window that hid gives back what it used; a
+// picture drawn again scales again).
+void DropScaledImages();
 
 // Ends the recording into `pic`, if one is going on, without finishing the
 // picture: its port gets its drawing routines and pen back.

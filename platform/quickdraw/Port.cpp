@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "quickdraw/DrawnArea.h"
 #include "quickdraw/Surface.h"
+#include "system/ProcessState.h"
 #include "toolbox/Memory.h"
 
 namespace {
 
-CGrafPtr gCurrentPort = nullptr;
+struct CurrentPortState {
+  CGrafPtr port = nullptr;
+};
+
+CGrafPtr& TheCurrentPort() {
+  return toolbox::ManagerState<CurrentPortState>().port;
+}
 
 constexpr Pattern kBlack{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
 constexpr Pattern kWhite{{0, 0, 0, 0, 0, 0, 0, 0}};
@@ -18,7 +26,7 @@ constexpr Pattern kWhite{{0, 0, 0, 0, 0, 0, 0, 0}};
 namespace qd {
 
 CGrafPtr CurrentPort() {
-  return gCurrentPort;
+  return TheCurrentPort();
 }
 
 CGrafPtr NewPortRecord() {
@@ -55,7 +63,8 @@ CGrafPtr NewPortRecord() {
 
 void DisposePortRecord(CGrafPtr port) {
   if (!port) return;
-  if (gCurrentPort == port) gCurrentPort = nullptr;
+  if (TheCurrentPort() == port) TheCurrentPort() = nullptr;
+  StopTrackingDrawing(port);
   if (port->internals && port->internals->ownsPixels) DisposePixelStore(*port->portPixMap);
   DisposeHandle(reinterpret_cast<Handle>(port->portPixMap));
   DisposeRgn(port->visRgn);
@@ -114,17 +123,17 @@ void DisposePixelStore(PixMap* pm) {
 }  // namespace qd
 
 void GetPort(GrafPtr* port) {
-  if (port) *port = gCurrentPort;
+  if (port) *port = TheCurrentPort();
 }
 
 void SetPort(GrafPtr port) {
-  gCurrentPort = port;
+  TheCurrentPort() = port;
 }
 
 Boolean QDSwapPort(CGrafPtr inNewPort, CGrafPtr* outOldPort) {
-  CGrafPtr old = gCurrentPort;
+  CGrafPtr old = TheCurrentPort();
   if (outOldPort) *outOldPort = old;
-  gCurrentPort = inNewPort;
+  TheCurrentPort() = inNewPort;
   return old != inNewPort;
 }
 
@@ -169,18 +178,18 @@ void SetPortVisibleRegion(CGrafPtr port, RgnHandle rgn) {
 }
 
 void GetClip(RgnHandle rgn) {
-  GetPortClipRegion(gCurrentPort, rgn);
+  GetPortClipRegion(TheCurrentPort(), rgn);
 }
 void SetClip(RgnHandle rgn) {
-  SetPortClipRegion(gCurrentPort, rgn);
+  SetPortClipRegion(TheCurrentPort(), rgn);
 }
 
 void ClipRect(const Rect* r) {
-  if (gCurrentPort && r) RectRgn(gCurrentPort->clipRgn, r);
+  if (TheCurrentPort() && r) RectRgn(TheCurrentPort()->clipRgn, r);
 }
 
 void SetOrigin(short h, short v) {
-  CGrafPtr port = gCurrentPort;
+  CGrafPtr port = TheCurrentPort();
   if (!port) return;
   const short dh = short(h - port->portRect.left);
   const short dv = short(v - port->portRect.top);
@@ -190,15 +199,15 @@ void SetOrigin(short h, short v) {
 }
 
 void LocalToGlobal(Point* pt) {
-  if (!pt || !gCurrentPort) return;
-  pt->h = SInt16(pt->h + gCurrentPort->portGlobalOrigin.h - gCurrentPort->portRect.left);
-  pt->v = SInt16(pt->v + gCurrentPort->portGlobalOrigin.v - gCurrentPort->portRect.top);
+  if (!pt || !TheCurrentPort()) return;
+  pt->h = SInt16(pt->h + TheCurrentPort()->portGlobalOrigin.h - TheCurrentPort()->portRect.left);
+  pt->v = SInt16(pt->v + TheCurrentPort()->portGlobalOrigin.v - TheCurrentPort()->portRect.top);
 }
 
 void GlobalToLocal(Point* pt) {
-  if (!pt || !gCurrentPort) return;
-  pt->h = SInt16(pt->h - gCurrentPort->portGlobalOrigin.h + gCurrentPort->portRect.left);
-  pt->v = SInt16(pt->v - gCurrentPort->portGlobalOrigin.v + gCurrentPort->portRect.top);
+  if (!pt || !TheCurrentPort()) return;
+  pt->h = SInt16(pt->h - TheCurrentPort()->portGlobalOrigin.h + TheCurrentPort()->portRect.left);
+  pt->v = SInt16(pt->v - TheCurrentPort()->portGlobalOrigin.v + TheCurrentPort()->portRect.top);
 }
 
 CQDProcsPtr GetPortGrafProcs(CGrafPtr port) {

@@ -13,6 +13,7 @@ struct QDPortInternals {
   bool isGWorld = false;
   GDHandle device = nullptr;                  // an off-screen world's own device
   std::unique_ptr<qd::PixRegion> openRegion;  // between OpenRgn and CloseRgn
+  std::unique_ptr<qd::PixRegion> drawn;       // window ports: drawn since presented
 };
 
 namespace qd {

@@ -5,6 +5,7 @@
 #include "quickdraw/Blit.h"
 #include "quickdraw/ColorMatch.h"
 #include "quickdraw/Draw.h"
+#include "quickdraw/DrawnArea.h"
 #include "quickdraw/Modes.h"
 #include "quickdraw/Port.h"
 #include "quickdraw/Surface.h"
@@ -101,6 +102,7 @@ void DrawCoverage(CGrafPtr port, const CoverageMask& mask, Point topLeft, SInt16
   PixRegion area(left, top, left + mask.width, top + mask.height);
   area.Intersect(DrawableRegion(port));
   if (area.IsEmpty()) return;
+  NoteDrawn(surface, area);
 
   ColorMatcher matcher(surface);
   const UInt32 fore = matcher.Match(port->rgbFgColor);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "system/ProcessState.h"
 #include "toolbox/Memory.h"
 
 namespace qd {
@@ -78,7 +79,9 @@ struct InverseCache {
   std::array<UInt64, 1024> keys{};
   std::array<UInt8, 1024> values{};
 };
-InverseCache gInverse;
+InverseCache& Inverse() {
+  return toolbox::ManagerState<InverseCache, toolbox::StateLifetime::process>();
+}
 
 }  // namespace
 
@@ -135,16 +138,17 @@ RGBColor PixelColor(const Surface& surface, UInt32 pixel) {
 
 UInt32 NearestIndex(const ColorTable* table, const RGBColor& color) {
   const int count = EntryCount(table);
-  if (gInverse.table != table || gInverse.seed != table->ctSeed || gInverse.size != count) {
-    gInverse.table = table;
-    gInverse.seed = table->ctSeed;
-    gInverse.size = count;
-    gInverse.keys.fill(0);
+  InverseCache& inverse = Inverse();
+  if (inverse.table != table || inverse.seed != table->ctSeed || inverse.size != count) {
+    inverse.table = table;
+    inverse.seed = table->ctSeed;
+    inverse.size = count;
+    inverse.keys.fill(0);
   }
   const UInt64 key =
       (UInt64(color.red) << 32 | UInt64(color.green) << 16 | UInt64(color.blue)) | (1ull << 48);
   const size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 54);
-  if (gInverse.keys[slot] == key) return gInverse.values[slot];
+  if (inverse.keys[slot] == key) return inverse.values[slot];
   UInt32 best = 0;
   UInt64 bestDistance = ~0ull;
   const ColorSpec* entries = Entries(table);
@@ -159,8 +163,8 @@ UInt32 NearestIndex(const ColorTable* table, const RGBColor& color) {
       if (distance == 0) break;
     }
   }
-  gInverse.keys[slot] = key;
-  gInverse.values[slot] = UInt8(best);
+  inverse.keys[slot] = key;
+  inverse.values[slot] = UInt8(best);
   return best;
 }
 

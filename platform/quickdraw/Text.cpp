@@ -8,18 +8,25 @@
 #include "fonts/Fonts.h"
 #include "quickdraw/Port.h"
 #include "quickdraw/PortPixels.h"
+#include "system/ProcessState.h"
 #include "toolbox/QDText.h"
 
 namespace {
 
-std::atomic<UInt32> pTextFlags{0};
+struct TextState {
+  std::atomic<UInt32> flags{0};
+};
+
+std::atomic<UInt32>& TextFlags() {
+  return toolbox::ManagerState<TextState>().flags;
+}
 
 constexpr UInt32 kSmoothTextFlags =
     kQDUseTrueTypeScalerGlyphs | kQDUseCGTextRendering | kQDUseCGTextMetrics;
 
 fonts::Font* PortFont(CGrafPtr port, SInt16 size) {
   if (!port) return nullptr;
-  const bool smooth = (pTextFlags.load() & kSmoothTextFlags) != 0;
+  const bool smooth = (TextFlags().load() & kSmoothTextFlags) != 0;
   return fonts::FindFont({port->txFont, size, UInt8(port->txFace & (bold | italic)),
                           smooth ? fonts::Rendering::smooth : fonts::Rendering::crisp});
 }
@@ -51,7 +58,7 @@ short ClampShort(int value) {
 }  // namespace
 
 UInt32 SwapQDTextFlags(UInt32 newFlags) {
-  return pTextFlags.exchange(newFlags);
+  return TextFlags().exchange(newFlags);
 }
 
 void TextFont(short font) {

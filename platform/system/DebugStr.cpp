@@ -1,7 +1,7 @@
-#include "toolbox/Debug.h"
-
 #include <cstdio>
 #include <string>
+
+#include "toolbox/Debug.h"
 
 void DebugStr(ConstStr255Param message) {
   std::string line;

@@ -13,6 +13,8 @@
 
 #include "events/EventLoopHooks.h"
 #include "menus/MenuInternals.h"
+#include "quickdraw/PortStateSaver.h"
+#include "system/ProcessState.h"
 #include "toolbox/Text.h"
 #include "windows/WindowInternals.h"
 
@@ -30,12 +32,15 @@ struct BarWindow {
   int shownHeight = 0;
   CGrafPtr barWorld = nullptr;  // the bar is drawn here, then into `image`
   std::vector<UInt32> image;
+
+  BarWindow() = default;
+  BarWindow(const BarWindow&) = delete;
+  BarWindow& operator=(const BarWindow&) = delete;
+  ~BarWindow();
 };
 
-// Never destroyed: it may outlive any static that would destroy it.
 BarWindow& TheBarWindow() {
-  static BarWindow& barWindow = *new BarWindow;
-  return barWindow;
+  return toolbox::ManagerState<BarWindow>();
 }
 
 // The host that made the menu-bar window, or null when it has none (or that
@@ -48,6 +53,12 @@ Host* BarHost() {
     return nullptr;
   }
   return GetHost();
+}
+
+BarWindow::~BarWindow() {
+  if (hostWindow != kNoHostWindow && hostGeneration == GetHostGeneration())
+    if (Host* host = GetHost()) host->DisposeWindow(hostWindow);
+  if (barWorld) DisposeGWorld(barWorld);
 }
 
 short BarWidth() {
@@ -92,12 +103,10 @@ void PresentBar(int highlighted, const windows::Overlay* overlay) {
       return;
     }
   }
-  CGrafPtr savedPort = nullptr;
-  GDHandle savedDevice = nullptr;
-  GetGWorld(&savedPort, &savedDevice);
-  SetGWorld(bar.barWorld, nullptr);
-  menus::DrawBar(bar.barWorld, SInt16(width), highlighted);
-  SetGWorld(savedPort, savedDevice);
+  {
+    const qd::PortStateSaver saver(bar.barWorld);
+    menus::DrawBar(bar.barWorld, SInt16(width), highlighted);
+  }
 
   bar.image.assign(size_t(width) * size_t(height), 0xFFFFFF);
   PixMapHandle pixMap = GetGWorldPixMap(bar.barWorld);
@@ -122,7 +131,8 @@ void PresentBar(int highlighted, const windows::Overlay* overlay) {
     bar.shownWidth = width;
     bar.shownHeight = height;
   }
-  host->Present(bar.hostWindow, bar.image.data(), width, height, width * 4, nullptr);
+  host->Present(bar.hostWindow, {0, 0, width, height}, bar.image.data(), width * 4);
+  host->FlushWindow(bar.hostWindow);
   bar.stale = false;
 }
 

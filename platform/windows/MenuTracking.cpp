@@ -7,6 +7,7 @@
 
 #include "events/EventLoopHooks.h"
 #include "menus/MenuInternals.h"
+#include "quickdraw/PortStateSaver.h"
 #include "windows/WindowInternals.h"
 
 namespace {
@@ -34,12 +35,10 @@ class DropDownImage {
       mWorld = nullptr;
       return false;
     }
-    CGrafPtr savedPort = nullptr;
-    GDHandle savedDevice = nullptr;
-    GetGWorld(&savedPort, &savedDevice);
-    SetGWorld(mWorld, nullptr);
-    menus::DrawDropDown(mWorld, dropDown, highlighted);
-    SetGWorld(savedPort, savedDevice);
+    {
+      const qd::PortStateSaver saver(mWorld);
+      menus::DrawDropDown(mWorld, dropDown, highlighted);
+    }
     return true;
   }
 

@@ -14,20 +14,24 @@ namespace {
 
 // How deep we are inside handling host input: modal loops of handlers run
 // at a depth above 0, where presenting must not send draw-content events.
-int gDispatchDepth = 0;
 
 void PresentHook() {
-  if (gDispatchDepth == 0)
+  if (windows::State().dispatchDepth == 0)
     UpdateWindows();
   else
     windows::PresentAll();
 }
 
-Point GlobalToPortLocal(GrafPtr port, Point global) {
+Point MouseToPortLocal(GrafPtr port, const MousePosition& mouse) {
   if (!port) GetPort(&port);
-  if (!port) return global;
-  return {SInt16(global.v - port->portGlobalOrigin.v + port->portRect.top),
-          SInt16(global.h - port->portGlobalOrigin.h + port->portRect.left)};
+  if (!port) return mouse.global;
+  // In the window it came in: straight from the window's own coordinates.
+  const WindowRef window = windows::FindByHostWindow(mouse.window);
+  if (window && window->port == port)
+    return {SInt16(mouse.local.y - menus::kMenuBarHeight + port->portRect.top),
+            SInt16(mouse.local.x + port->portRect.left)};
+  return {SInt16(mouse.global.v - port->portGlobalOrigin.v + port->portRect.top),
+          SInt16(mouse.global.h - port->portGlobalOrigin.h + port->portRect.left)};
 }
 
 struct ClickParameters {
@@ -152,12 +156,12 @@ void ShowCurrentCursor() {
 namespace windows {
 
 void InstallLoopHooks() {
-  static bool installed = false;
+  bool& installed = State().loopHooksInstalled;
   if (installed) return;
   installed = true;
   SetHostEventDispatcher(DispatchHostInput);
   SetPresentDrawingHook(PresentHook);
-  SetGlobalToPortLocalHook(GlobalToPortLocal);
+  SetMouseToPortLocalHook(MouseToPortLocal);
   menus::SetBarChangedHook(InvalidateBars);
   QDSetCursorChangedProc(ShowCurrentCursor);
 }
@@ -177,13 +181,17 @@ bool DispatchHostInput(const HostEvent& event) {
   if (event.kind == HostEventKind::quitRequested) return false;
   WindowRef window = FindByHostWindow(event.window);
   if (!window) {
-    ++gDispatchDepth;
-    DispatchMenuBarWindowInput(event);  // otherwise input for a window that is gone
-    --gDispatchDepth;
-    if (gDispatchDepth == 0) UpdateWindows();
+    ++windows::State().dispatchDepth;
+    // Otherwise input for a window that is gone: a command key typed as it
+    // went still reaches the menus, which belong to the whole application.
+    if (!DispatchMenuBarWindowInput(event) && event.kind == HostEventKind::keyDown &&
+        (event.modifiers & kHostModCtrl))
+      SendCommandKey(event);
+    --windows::State().dispatchDepth;
+    if (windows::State().dispatchDepth == 0) UpdateWindows();
     return true;
   }
-  ++gDispatchDepth;
+  ++windows::State().dispatchDepth;
   switch (event.kind) {
     case HostEventKind::mouseDown:
       MouseDown(window, event);
@@ -212,8 +220,8 @@ bool DispatchHostInput(const HostEvent& event) {
     default:
       break;
   }
-  --gDispatchDepth;
-  if (gDispatchDepth == 0) UpdateWindows();
+  --windows::State().dispatchDepth;
+  if (windows::State().dispatchDepth == 0) UpdateWindows();
   return true;
 }
 

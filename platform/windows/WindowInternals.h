@@ -26,10 +26,10 @@ struct OpaqueWindowPtr {
   // BeginUpdate's saved visible region while an update is under way.
   RgnHandle savedVisRgn = nullptr;
 
-  // What was last presented to the host: the bar strip above the content.
-  std::vector<UInt32> frame;
-  int frameWidth = 0;
-  int frameHeight = 0;
+  // The content size last presented to the host (the bar strip above the
+  // content comes from barWorld, the content from the port's own pixels).
+  int presentedWidth = 0;
+  int presentedHeight = 0;
   bool framePresented = false;  // false: present everything next time
   bool barDirty = true;
   CGrafPtr barWorld = nullptr;  // the bar is drawn here, then into `frame`
@@ -138,5 +138,22 @@ struct ControlHooks {
 };
 void SetControlHooks(const ControlHooks* hooks);
 const ControlHooks* GetControlHooks();
+
+// The Window Manager's state for a run (see system/ProcessState.h). Ending
+// it frees every window still listed with its port and host window, without
+// sending events.
+struct WindowState {
+  std::vector<WindowRef> list;  // front to back, hidden windows included
+  WindowRef active = nullptr;
+  bool loopHooksInstalled = false;
+  int dispatchDepth = 0;  // host events being handled, nested
+  const ControlHooks* controlHooks = nullptr;
+
+  WindowState() = default;
+  WindowState(const WindowState&) = delete;
+  WindowState& operator=(const WindowState&) = delete;
+  ~WindowState();
+};
+WindowState& State();
 
 }  // namespace windows

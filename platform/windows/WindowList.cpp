@@ -6,14 +6,21 @@
 
 #include "events/EventTargets.h"
 #include "menus/MenuInternals.h"
+#include "quickdraw/Pictures.h"
+#include "system/ProcessState.h"
+#include "toolbox/QDOffscreen.h"
 #include "toolbox/Text.h"
 #include "windows/WindowInternals.h"
 
 namespace {
 
-// Front to back. Never destroyed: applications keep windows to the end.
-std::vector<WindowRef>& gWindows = *new std::vector<WindowRef>;
-WindowRef gActive = nullptr;
+// Front to back, hidden windows included.
+std::vector<WindowRef>& Windows() {
+  return windows::State().list;
+}
+WindowRef& Active() {
+  return windows::State().active;
+}
 
 OSStatus StandardWindowHandler(EventHandlerCallRef, EventRef event, void* userData) {
   auto window = static_cast<WindowRef>(userData);
@@ -47,13 +54,13 @@ OSStatus StandardWindowHandler(EventHandlerCallRef, EventRef event, void* userDa
 }
 
 void Unlink(WindowRef window) {
-  auto it = std::find(gWindows.begin(), gWindows.end(), window);
-  if (it != gWindows.end()) gWindows.erase(it);
+  auto it = std::find(Windows().begin(), Windows().end(), window);
+  if (it != Windows().end()) Windows().erase(it);
 }
 
 void MoveToFront(WindowRef window) {
   Unlink(window);
-  gWindows.insert(gWindows.begin(), window);
+  Windows().insert(Windows().begin(), window);
 }
 
 HostWindowSpec SpecFor(WindowRef window) {
@@ -67,6 +74,26 @@ HostWindowSpec SpecFor(WindowRef window) {
   spec.hasPosition = true;
   spec.position = {window->contentBounds.left, window->contentBounds.top - menus::kMenuBarHeight};
   return spec;
+}
+
+// A hidden window keeps only its port: its host window, its bar's image and
+// the scaled pictures drawn into it go back until it is shown again.
+void GiveBackHostParts(WindowRef window) {
+  if (window->hostWindow != kNoHostWindow)
+    if (Host* host = GetHost()) host->DisposeWindow(window->hostWindow);
+  window->hostWindow = kNoHostWindow;
+  if (window->barWorld) DisposeGWorld(window->barWorld);
+  window->barWorld = nullptr;
+  window->barDirty = true;
+  qd::pict::DropScaledImages();
+}
+
+// After the front window hid or went: the host raises the new front window
+// and gives it the keyboard focus, which no window manager may do.
+void RaiseNewFront(WindowRef previousFront) {
+  WindowRef front = FrontWindow();
+  if (front && front != previousFront && front->hostWindow != kNoHostWindow)
+    if (Host* host = GetHost()) host->RaiseWindow(front->hostWindow);
 }
 
 void FreeWindow(WindowRef window) {
@@ -86,13 +113,21 @@ void FreeWindow(WindowRef window) {
 
 namespace windows {
 
+WindowState::~WindowState() {
+  for (WindowRef window : list) FreeWindow(window);
+}
+
+WindowState& State() {
+  return toolbox::ManagerState<WindowState>();
+}
+
 const std::vector<WindowRef>& WindowList() {
-  return gWindows;
+  return Windows();
 }
 
 WindowRef FindByHostWindow(HostWindowID hostWindow) {
   if (hostWindow == kNoHostWindow) return nullptr;
-  for (WindowRef window : gWindows)
+  for (WindowRef window : Windows())
     if (window->hostWindow == hostWindow) return window;
   return nullptr;
 }
@@ -101,12 +136,12 @@ void SetWindowActive(WindowRef window, bool active) {
   if (!window || window->active == active) return;
   window->active = active;
   if (active) {
-    gActive = window;
+    Active() = window;
     SetUserFocusEventTarget(window->target);
     SendWindowEvent(window, kEventWindowActivated);
   } else {
-    if (gActive == window) {
-      gActive = nullptr;
+    if (Active() == window) {
+      Active() = nullptr;
       SetUserFocusEventTarget(nullptr);
     }
     SendWindowEvent(window, kEventWindowDeactivated);
@@ -115,7 +150,7 @@ void SetWindowActive(WindowRef window, bool active) {
 
 void UpdateActivation() {
   WindowRef front = FrontWindow();
-  if (gActive && gActive != front) SetWindowActive(gActive, false);
+  if (Active() && Active() != front) SetWindowActive(Active(), false);
   // A handler of the deactivation may have changed the list again.
   front = FrontWindow();
   if (front && !front->active) SetWindowActive(front, true);
@@ -154,7 +189,7 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes,
       return memFullErr;
     }
   }
-  gWindows.insert(gWindows.begin(), window);
+  Windows().insert(Windows().begin(), window);
   *outWindow = window;
   return noErr;
 }
@@ -172,8 +207,8 @@ WindowRef NewCWindow(void* wStorage, const Rect* boundsRect, ConstStr255Param ti
   SetWRefCon(window, refCon);
   if (behind != reinterpret_cast<WindowRef>(-1)) {
     Unlink(window);
-    auto it = std::find(gWindows.begin(), gWindows.end(), behind);
-    gWindows.insert(it == gWindows.end() ? gWindows.end() : it + 1, window);
+    auto it = std::find(Windows().begin(), Windows().end(), behind);
+    Windows().insert(it == Windows().end() ? Windows().end() : it + 1, window);
   }
   if (visible) ShowWindow(window);
   return window;
@@ -183,14 +218,16 @@ void DisposeWindow(WindowRef window) {
   if (!IsValidWindowPtr(window)) return;
   if (const windows::ControlHooks* hooks = windows::GetControlHooks())
     hooks->disposeControls(window);
+  const WindowRef previousFront = FrontWindow();
   Unlink(window);
   bool wasActive = window->active;
-  if (gActive == window) {
-    gActive = nullptr;
+  if (Active() == window) {
+    Active() = nullptr;
     SetUserFocusEventTarget(nullptr);
   }
   FreeWindow(window);
   if (wasActive) windows::UpdateActivation();
+  if (window == previousFront) RaiseNewFront(previousFront);
 }
 
 void ShowWindow(WindowRef window) {
@@ -199,15 +236,20 @@ void ShowWindow(WindowRef window) {
   window->framePresented = false;
   window->updateRegion.SetRect(window->port->portRect.left, window->port->portRect.top,
                                window->port->portRect.right, window->port->portRect.bottom);
-  if (Host* host = GetHost()) host->ShowWindow(window->hostWindow);
+  if (Host* host = GetHost()) {
+    if (window->hostWindow == kNoHostWindow) window->hostWindow = host->NewWindow(SpecFor(window));
+    host->ShowWindow(window->hostWindow);
+  }
   windows::UpdateActivation();
 }
 
 void HideWindow(WindowRef window) {
   if (!IsValidWindowPtr(window) || !window->visible) return;
+  const WindowRef previousFront = FrontWindow();
   window->visible = false;
-  if (Host* host = GetHost()) host->HideWindow(window->hostWindow);
+  GiveBackHostParts(window);
   windows::UpdateActivation();
+  RaiseNewFront(previousFront);
 }
 
 void ShowHide(WindowRef window, Boolean showFlag) {
@@ -238,7 +280,7 @@ void BringToFront(WindowRef window) {
 }
 
 WindowRef FrontWindow() {
-  for (WindowRef window : gWindows)
+  for (WindowRef window : Windows())
     if (window->visible) return window;
   return nullptr;
 }
@@ -247,7 +289,7 @@ WindowRef FrontNonFloatingWindow() {
   return FrontWindow();
 }
 WindowRef ActiveNonFloatingWindow() {
-  return gActive;
+  return Active();
 }
 Boolean IsWindowActive(WindowRef window) {
   return IsValidWindowPtr(window) && window->active;
@@ -257,17 +299,17 @@ Boolean IsWindowHilited(WindowRef window) {
 }
 
 WindowRef GetWindowList() {
-  return gWindows.empty() ? nullptr : gWindows.front();
+  return Windows().empty() ? nullptr : Windows().front();
 }
 
 WindowRef GetNextWindow(WindowRef window) {
-  auto it = std::find(gWindows.begin(), gWindows.end(), window);
-  if (it == gWindows.end() || ++it == gWindows.end()) return nullptr;
+  auto it = std::find(Windows().begin(), Windows().end(), window);
+  if (it == Windows().end() || ++it == Windows().end()) return nullptr;
   return *it;
 }
 
 Boolean IsValidWindowPtr(WindowRef window) {
-  return window && std::find(gWindows.begin(), gWindows.end(), window) != gWindows.end();
+  return window && std::find(Windows().begin(), Windows().end(), window) != Windows().end();
 }
 
 EventTargetRef GetWindowEventTarget(WindowRef inWindow) {

@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "menus/MenuInternals.h"
+#include "quickdraw/DrawnArea.h"
+#include "quickdraw/PortStateSaver.h"
 #include "windows/WindowInternals.h"
 
 namespace {
 
-const windows::ControlHooks* gControlHooks = nullptr;
+// Past this many rectangles, one around them all travels instead.
+constexpr int kMostPresentedRects = 32;
 
 qd::PixRegion LocalRect(const Rect& r) {
   return qd::PixRegion(r);
@@ -26,12 +29,10 @@ bool RefreshBar(WindowRef window, short width) {
     window->barWorld = nullptr;
     if (NewGWorld(&window->barWorld, 32, &barRect, nullptr, nullptr, 0) != noErr) return false;
   }
-  CGrafPtr savedPort = nullptr;
-  GDHandle savedDevice = nullptr;
-  GetGWorld(&savedPort, &savedDevice);
-  SetGWorld(window->barWorld, nullptr);
-  menus::DrawBar(window->barWorld, width, window->highlightedTitle);
-  SetGWorld(savedPort, savedDevice);
+  {
+    const qd::PortStateSaver saver(window->barWorld);
+    menus::DrawBar(window->barWorld, width, window->highlightedTitle);
+  }
   window->barDirty = false;
   return true;
 }
@@ -41,10 +42,10 @@ bool RefreshBar(WindowRef window, short width) {
 namespace windows {
 
 void SetControlHooks(const ControlHooks* hooks) {
-  gControlHooks = hooks;
+  windows::State().controlHooks = hooks;
 }
 const ControlHooks* GetControlHooks() {
-  return gControlHooks;
+  return windows::State().controlHooks;
 }
 
 void InvalidateBars() {
@@ -56,69 +57,65 @@ void PresentWindow(WindowRef window, bool everything, const Overlay* overlay) {
   Host* host = GetHost();
   if (!host || !window->visible || window->hostWindow == kNoHostWindow) return;
   CGrafPtr port = window->port;
-  const int width = port->portRect.right - port->portRect.left;
-  const int contentHeight = port->portRect.bottom - port->portRect.top;
-  const int height = contentHeight + menus::kMenuBarHeight;
-  if (window->frameWidth != width || window->frameHeight != height) {
-    window->frame.assign(size_t(width) * size_t(height), 0xFFFFFF);
-    window->frameWidth = width;
-    window->frameHeight = height;
+  PixMapHandle pixMap = GetPortPixMap(port);
+  const Rect bounds = (**pixMap).bounds;
+  const int width = bounds.right - bounds.left;
+  const int contentHeight = bounds.bottom - bounds.top;
+  if (window->presentedWidth != width || window->presentedHeight != contentHeight) {
+    window->presentedWidth = width;
+    window->presentedHeight = contentHeight;
     everything = true;
   }
   if (!window->framePresented) everything = true;
+  // Taken every time, so that it never piles up.
+  qd::PixRegion drawn = qd::TakeDrawnArea(port);
+  const HostWindowID hostWindow = window->hostWindow;
+  bool presented = false;
 
-  int firstDirty = height;
-  int lastDirty = -1;
-  auto markRows = [&](int first, int last) {
-    firstDirty = std::min(firstDirty, first);
-    lastDirty = std::max(lastDirty, last);
-  };
-
-  if (RefreshBar(window, SInt16(width)) || everything) {
-    if (window->barWorld) {
-      PixMapHandle bar = GetGWorldPixMap(window->barWorld);
-      for (int y = 0; y < menus::kMenuBarHeight; ++y)
-        std::memcpy(&window->frame[size_t(y) * size_t(width)],
-                    GetPixBaseAddr(bar) + y * GetPixRowBytes(bar), size_t(width) * 4);
-    }
-    markRows(0, menus::kMenuBarHeight - 1);
+  if ((RefreshBar(window, SInt16(width)) || everything) && window->barWorld) {
+    PixMapHandle bar = GetGWorldPixMap(window->barWorld);
+    host->Present(hostWindow, {0, 0, width, menus::kMenuBarHeight},
+                  reinterpret_cast<const UInt32*>(GetPixBaseAddr(bar)), int(GetPixRowBytes(bar)));
+    presented = true;
   }
 
-  // Copy the content rows that differ from what the host has.
-  PixMapHandle pixMap = GetPortPixMap(port);
-  const long rowBytes = GetPixRowBytes(pixMap);
-  const size_t rowSize = size_t(width) * 4;
-  for (int y = 0; y < contentHeight; ++y) {
-    const auto* source = reinterpret_cast<const UInt32*>(GetPixBaseAddr(pixMap) + y * rowBytes);
-    UInt32* dest = &window->frame[size_t(y + menus::kMenuBarHeight) * size_t(width)];
-    if (!everything && std::memcmp(source, dest, rowSize) == 0) continue;
-    std::memcpy(dest, source, rowSize);
-    markRows(y + menus::kMenuBarHeight, y + menus::kMenuBarHeight);
+  const auto* base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pixMap));
+  const int rowBytes = int(GetPixRowBytes(pixMap));
+  // One content rectangle (pixmap coordinates) to the host, below the bar.
+  auto presentContent = [&](int left, int top, int right, int bottom) {
+    host->Present(
+        hostWindow, {left, top + menus::kMenuBarHeight, right - left, bottom - top},
+        reinterpret_cast<const UInt32*>(base + size_t(top) * size_t(rowBytes) + size_t(left) * 4),
+        rowBytes);
+    presented = true;
+  };
+  if (everything) {
+    presentContent(0, 0, width, contentHeight);
+  } else if (!drawn.IsEmpty()) {
+    drawn.Translate(-bounds.left, -bounds.top);
+    drawn.IntersectRect(0, 0, width, contentHeight);
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(drawn.get(), &count);
+    if (count > kMostPresentedRects) {
+      const Rect all = drawn.Bounds();
+      presentContent(all.left, all.top, all.right, all.bottom);
+    } else {
+      for (int i = 0; i < count; ++i)
+        presentContent(boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2);
+    }
   }
 
   if (overlay) {
-    // The drop-down goes over a copy, so the frame keeps the real content.
-    std::vector<UInt32> composed(window->frame);
-    for (int y = 0; y < overlay->height; ++y) {
-      int destY = overlay->topLeft.v + y;
-      if (destY < 0 || destY >= height) continue;
-      const auto* row = reinterpret_cast<const UInt32*>(
-          reinterpret_cast<const char*>(overlay->pixels) + size_t(y) * size_t(overlay->rowBytes));
-      for (int x = 0; x < overlay->width; ++x) {
-        int destX = overlay->topLeft.h + x;
-        if (destX >= 0 && destX < width) composed[size_t(destY) * size_t(width) + destX] = row[x];
-      }
-    }
-    host->Present(window->hostWindow, composed.data(), width, height, width * 4, nullptr);
+    host->Present(hostWindow,
+                  {overlay->topLeft.h, overlay->topLeft.v, overlay->width, overlay->height},
+                  overlay->pixels, overlay->rowBytes);
+    presented = true;
     // The host now shows the drop-down: present everything once it is gone.
     window->framePresented = false;
-    return;
+  } else {
+    window->framePresented = true;
   }
-  if (lastDirty < firstDirty) return;
-  HostRect dirty = {0, firstDirty, width, lastDirty - firstDirty + 1};
-  host->Present(window->hostWindow, window->frame.data(), width, height, width * 4,
-                everything ? nullptr : &dirty);
-  window->framePresented = true;
+  if (presented) host->FlushWindow(hostWindow);
 }
 
 void PresentAll() {
@@ -204,7 +201,7 @@ void UpdateWindows() {
     windows::SendWindowEvent(window, kEventWindowDrawContent);
     if (IsValidWindowPtr(window)) {
       SetPort(window->port);
-      if (gControlHooks) gControlHooks->drawControls(window);
+      if (windows::State().controlHooks) windows::State().controlHooks->drawControls(window);
       EndUpdate(window);
     }
     // A handler may have disposed of the window and with it its port.

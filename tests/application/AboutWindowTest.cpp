@@ -74,7 +74,7 @@ TEST_F(AboutWindowTest, DismissingHidesItAndTheNextAboutShowsTheSameWindow) {
     }
     ASSERT_TRUE(IsValidWindowPtr(about));
     EXPECT_FALSE(IsWindowVisible(about));
-    EXPECT_FALSE(host->FindWindow(HostOf(about))->visible);
+    EXPECT_EQ(kNoHostWindow, HostOf(about));
 
     EXPECT_EQ(noErr, Command(kHICommandAbout));
     EXPECT_EQ(about, About());
@@ -95,7 +95,7 @@ TEST_F(AboutWindowTest, TheWebButtonOpensTheSiteAndLeavesTheWindowAsItWas) {
     ClickButton(kAboutWebButton);
 
     ASSERT_EQ(opened + 1, host->OpenedURLs().size());
-    EXPECT_EQ(kTallowickSiteURL, host->OpenedURLs().back());
+    EXPECT_EQ(QB_SITE_URL, host->OpenedURLs().back());
     EXPECT_TRUE(IsWindowVisible(About()));
     EXPECT_EQ(About(), FrontWindow());
     EXPECT_TRUE(before == Shown(About())) << "the window looks as it did";

@@ -195,10 +195,10 @@ TEST_F(ColouringWindowTest, ClosingHidesTheWindowAndTheProgramGoesOn) {
 
     ASSERT_TRUE(IsValidWindowPtr(window)) << "the window is kept";
     EXPECT_FALSE(IsWindowVisible(window));
-    EXPECT_FALSE(host->FindWindow(HostOf(window))->visible);
+    EXPECT_EQ(kNoHostWindow, HostOf(window)) << "a hidden window gives back its host window";
     ASSERT_EQ(2u, WindowsOfKind(kQuillbyWindowKind).size());
     EXPECT_TRUE(IsWindowVisible(MainWindow())) << "the new window is at the front";
-    QuillbyTestingEndRun();
+    EndRun();
   }
 }
 

@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "AboutWindow.h"
 #include "BuildFolder.h"
 #include "QuillbyStartup.h"
-#include "QuillbyTesting.h"
 #include "QuillbyWindow.h"
-#include "about.h"
 #include "events/EventLoopHooks.h"
 #include "host/HeadlessHost.h"
 #include "menus/MenuInternals.h"
 #include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/QDText.h"
+#include "toolbox/ToolboxTesting.h"
 #include "windows/WindowInternals.h"
 
 namespace quillbytest {
@@ -73,16 +73,22 @@ inline fs::path MakeBundle(const fs::path& folder, const char* nibText) {
 class QuillbyTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetToolboxForTesting();
     host = &HeadlessHost::Install();
-    ResetEventLoopState();
     UseBundle(BuildFolder() / "Quillby.app");
   }
 
   void TearDown() override {
-    QuillbyTestingEndRun();
-    InstallHost(nullptr);
-    ResetEventLoopState();
+    EndRun();
     CFBundleTestingSetMainExecutable("");
+  }
+
+  // Ends the program as main does, then the toolbox, and starts again from a
+  // fresh headless host.
+  void EndRun() {
+    QuillbyEnd();
+    ResetToolboxForTesting();
+    host = &HeadlessHost::Install();
   }
 
   // Makes the program find its bundle at `bundle`.

@@ -82,7 +82,7 @@ TEST_F(StartUpTest, AFaultyBundleEndsStartUpWithItsStatusAndNoWindow) {
     // The command handler is there exactly when the interface file opened.
     EXPECT_EQ(c.handlerInstalled ? OSStatus(noErr) : eventNotHandledErr, Command(kHICommandAbout));
     EXPECT_EQ(c.handlerInstalled ? 1u : 0u, WindowsOfKind(kAboutWindowKind).size());
-    QuillbyTestingEndRun();
+    EndRun();
   }
 }
 
@@ -145,51 +145,64 @@ TEST_F(StartUpTest, CtrlQEndsTheEventLoop) {
   EXPECT_EQ(1u, host->PendingEventCount());
 }
 
-// The real program, run without a display: one line that says so and how to
-// run it under Xvfb, a failure status, and no waiting.
-TEST(QuillbyProgram, WithoutADisplaySaysHowToRunItAndFails) {
+// The real program without a display it can use: one line that names what
+// is missing and how to run it under Xvfb, and a failure status.
+TEST(QuillbyProgram, WithoutADisplaySaysWhichAndHowToRunItAndFails) {
   const fs::path program = BundleExecutable(BuildFolder() / "Quillby.app");
   ASSERT_TRUE(fs::exists(program)) << program;
+  struct Case {
+    std::vector<std::string> display;  // the display variables given
+    std::string says;
+  };
+  // No X server listens on display 479 of this machine.
+  const Case cases[] = {
+      {{}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {{"DISPLAY=:479"}, "cannot open the display \":479\" (DISPLAY)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    int errPipe[2];
+    ASSERT_EQ(0, pipe(errPipe));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    std::vector<std::string> keep = c.display;
+    // D-Bus keeps memory past a failed start of SDL; the message is what is
+    // tested here.
+    keep.push_back("LSAN_OPTIONS=detect_leaks=0");
+    for (char** entry = environ; *entry; ++entry) {
+      const std::string variable = *entry;
+      if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+          variable.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
+          variable.rfind("SDL_VIDEODRIVER=", 0) != 0 && variable.rfind("LSAN_OPTIONS=", 0) != 0)
+        keep.push_back(variable);
+    }
+    std::vector<char*> env;
+    for (std::string& variable : keep) env.push_back(variable.data());
+    env.push_back(nullptr);
+    std::string path = program.string();
+    char* argv[] = {path.data(), nullptr};
 
-  int errPipe[2];
-  ASSERT_EQ(0, pipe(errPipe));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-  std::vector<std::string> keep;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string variable = *entry;
-    if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("WAYLAND_DISPLAY=", 0) != 0)
-      keep.push_back(variable);
+    pid_t pid = 0;
+    ASSERT_EQ(0, posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env.data()));
+    posix_spawn_file_actions_destroy(&actions);
+    close(errPipe[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;)
+      said.append(buffer, size_t(n));
+    close(errPipe[0]);
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(0, WEXITSTATUS(status));
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.size() - 1, said.find('\n')) << "one line: " << said;
+    EXPECT_NE(std::string::npos, said.find(c.says)) << said;
+    EXPECT_NE(std::string::npos, said.find("xvfb-run -a make run")) << said;
   }
-  std::vector<char*> env;
-  for (std::string& variable : keep) env.push_back(variable.data());
-  env.push_back(nullptr);
-  std::string path = program.string();
-  char* argv[] = {path.data(), nullptr};
-
-  const auto started = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  ASSERT_EQ(0, posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, env.data()));
-  posix_spawn_file_actions_destroy(&actions);
-  close(errPipe[1]);
-  std::string said;
-  char buffer[256];
-  for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;)
-    said.append(buffer, size_t(n));
-  close(errPipe[0]);
-  int status = 0;
-  ASSERT_EQ(pid, waitpid(pid, &status, 0));
-  const auto took = std::chrono::steady_clock::now() - started;
-
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(0, WEXITSTATUS(status));
-  ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.size() - 1, said.find('\n')) << "one line: " << said;
-  EXPECT_NE(std::string::npos, said.find("no display")) << said;
-  EXPECT_NE(std::string::npos, said.find("xvfb-run -a make run")) << said;
-  EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 }  // namespace

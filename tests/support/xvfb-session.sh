@@ -15,10 +15,6 @@ done
 # purpose; the sanitized build must not call that ours.
 support_dir=$(dirname -- "$(readlink -f -- "${BASH_SOURCE[0]}")")
 export LSAN_OPTIONS="suppressions=$support_dir/lsan-sdl.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# Xvfb has no GPU. SDL's software renderer draws straight into the X window
-# and spares loading Mesa, whose blocks outlive its unloading with no library
-# name left to suppress them by.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 work=$(mktemp -d)
 xvfb_pid=

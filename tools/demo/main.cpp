@@ -12,6 +12,7 @@
 #include "toolbox/Menus.h"
 #include "toolbox/QDText.h"
 #include "toolbox/Text.h"
+#include "toolbox/Toolbox.h"
 #include "toolbox/Windows.h"
 
 namespace {
@@ -110,6 +111,6 @@ int main() {
   // The close box may have disposed of the window already.
   if (IsValidWindowPtr(window)) DisposeWindow(window);
   DisposeMenu(menu);
-  InstallHost(nullptr);
+  EndToolbox();
   return 0;
 }

@@ -311,6 +311,7 @@ EventTargetRef GetMenuEventTarget(MenuRef inMenu);
 inline EventHandlerUPP NewEventHandlerUPP(EventHandlerProcPtr userRoutine) {
   return userRoutine;
 }
+// Nothing to free: the procedure is its own UPP.
 inline void DisposeEventHandlerUPP(EventHandlerUPP) {}
 
 // Pushes a handler for the `inNumTypes` event types onto the target's stack;
@@ -320,18 +321,21 @@ OSStatus InstallEventHandler(EventTargetRef inTarget, EventHandlerUPP inHandler,
                              ItemCount inNumTypes, const EventTypeSpec* inList, void* inUserData,
                              EventHandlerRef* outRef);
 
+// InstallEventHandler on the application's target.
 inline OSStatus InstallApplicationEventHandler(EventHandlerUPP inHandler, ItemCount inNumTypes,
                                                const EventTypeSpec* inList, void* inUserData,
                                                EventHandlerRef* outRef) {
   return InstallEventHandler(GetApplicationEventTarget(), inHandler, inNumTypes, inList, inUserData,
                              outRef);
 }
+// InstallEventHandler on the window's target; paramErr for a bad window.
 inline OSStatus InstallWindowEventHandler(WindowRef inWindow, EventHandlerUPP inHandler,
                                           ItemCount inNumTypes, const EventTypeSpec* inList,
                                           void* inUserData, EventHandlerRef* outRef) {
   return InstallEventHandler(GetWindowEventTarget(inWindow), inHandler, inNumTypes, inList,
                              inUserData, outRef);
 }
+// InstallEventHandler on the control's target; paramErr for a bad control.
 inline OSStatus InstallControlEventHandler(ControlRef inControl, EventHandlerUPP inHandler,
                                            ItemCount inNumTypes, const EventTypeSpec* inList,
                                            void* inUserData, EventHandlerRef* outRef) {
@@ -392,6 +396,7 @@ void GetMouse(Point* mouseLoc);
 // Whether the primary button is down; StillDown: down and not released (or
 // pressed again) since the input handled last.
 Boolean Button();
+// True while the button stays down: no release or new press is waiting.
 Boolean StillDown();
 
 // Seconds on a clock that runs steadily from the machine's start.

@@ -125,10 +125,15 @@ struct ControlButtonContentInfo {
 
 OSStatus CreatePushButtonControl(WindowRef window, const Rect* boundsRect, CFStringRef title,
                                  ControlRef* outControl);
+// A check box of value `initialValue` (0 off, 1 on, 2 mixed); with autoToggle
+// a click turns it off when it is on or mixed, else on.
 OSStatus CreateCheckBoxControl(WindowRef window, const Rect* boundsRect, CFStringRef title,
                                SInt32 initialValue, Boolean autoToggle, ControlRef* outControl);
+// Text the user cannot change, drawn in `style` when given.
 OSStatus CreateStaticTextControl(WindowRef window, const Rect* boundsRect, CFStringRef text,
                                  const ControlFontStyleRec* style, ControlRef* outControl);
+// A text field; with isPassword it shows a bullet for each character.
+// useInlineInput is not used.
 OSStatus CreateEditTextControl(WindowRef window, const Rect* boundsRect, CFStringRef text,
                                Boolean isPassword, Boolean useInlineInput,
                                const ControlFontStyleRec* style, ControlRef* outControl);
@@ -152,7 +157,9 @@ void KillControls(WindowRef theWindow);
 // noErr, errUnknownControl (-30584) when none has it, paramErr for null
 // arguments. *outControl is null when none is found.
 OSStatus GetControlByID(WindowRef inWindow, const ControlID* inID, ControlRef* outControl);
+// Sets the control's ID; paramErr for a bad control or a null ID.
 OSStatus SetControlID(ControlRef inControl, const ControlID* inID);
+// The control's ID into *outID; paramErr for a bad control or a null outID.
 OSStatus GetControlID(ControlRef inControl, ControlID* outID);
 // The front-most visible control under `testPoint` (local) and the part hit
 // (kControlNoPart and null when none; an inactive control answers
@@ -162,7 +169,9 @@ ControlPartCode FindControl(Point testPoint, WindowRef theWindow, ControlRef* th
 // the part released on, or kControlNoPart when outside. Sends no event.
 ControlPartCode TrackControl(ControlRef theControl, Point startPoint, ControlActionUPP actionProc);
 
+// The window holding the control; null for a bad control.
 WindowRef GetControlOwner(ControlRef control);
+// The control's event target; null for a bad control.
 EventTargetRef GetControlEventTarget(ControlRef inControl);
 
 // --- Data -----------------------------------------------------------------------
@@ -184,18 +193,28 @@ OSStatus SetControlData(ControlRef inControl, ControlPartCode inPart, ResType in
 // the maximum moves it).
 SInt16 GetControlValue(ControlRef theControl);
 void SetControlValue(ControlRef theControl, SInt16 newValue);
+// The minimum (0 for a bad control); a new minimum above the maximum raises
+// the maximum with it.
 SInt16 GetControlMinimum(ControlRef theControl);
 void SetControlMinimum(ControlRef theControl, SInt16 newMinimum);
+// The maximum (0 for a bad control); a new maximum below the minimum lowers
+// the minimum with it.
 SInt16 GetControlMaximum(ControlRef theControl);
 void SetControlMaximum(ControlRef theControl, SInt16 newMaximum);
+// The value in 32 bits, 0 for a bad control; a changed value redraws the
+// control.
 SInt32 GetControl32BitValue(ControlRef theControl);
 void SetControl32BitValue(ControlRef theControl, SInt32 newValue);
 
 // The title of buttons and check boxes, Mac OS Roman.
 void SetControlTitle(ControlRef theControl, ConstStr255Param title);
+// The title; empty for a bad control.
 void GetControlTitle(ControlRef theControl, Str255 title);
+// Sets the title from a CFString (as Mac OS Roman); paramErr for a bad
+// control.
 OSStatus SetControlTitleWithCFString(ControlRef inControl, CFStringRef inString);
 
+// The program's own value kept with the control; 0 for a bad control.
 void SetControlReference(ControlRef theControl, SRefCon data);
 SRefCon GetControlReference(ControlRef theControl);
 
@@ -204,25 +223,35 @@ OSStatus SetControlFontStyle(ControlRef inControl, const ControlFontStyleRec* in
 
 // --- Place, state and drawing -----------------------------------------------------
 
+// The control's rectangle in its window's local coordinates (zeros for a bad
+// control); setting it redraws the old place and the new.
 Rect* GetControlBounds(ControlRef control, Rect* bounds);
 void SetControlBounds(ControlRef control, const Rect* bounds);
 // Moves the control's top-left to (h, v), keeping its size.
 void MoveControl(ControlRef theControl, SInt16 h, SInt16 v);
+// Sets the control's width and height (a negative size counts as 0), keeping
+// its top-left.
 void SizeControl(ControlRef theControl, SInt16 w, SInt16 h);
 
 // 0 normal, a part code to show that part pressed, 255 inactive.
 void HiliteControl(ControlRef theControl, ControlPartCode hiliteState);
+// The hilite state; kControlNoPart for a bad control.
 ControlPartCode GetControlHilite(ControlRef control);
+// Whether the control is not inactive; false for a bad control.
 Boolean IsControlActive(ControlRef inControl);
+// Whether a part of the control shows pressed; false for a bad control.
 Boolean IsControlHilited(ControlRef control);
 
+// Shows or hides the control and redraws its place.
 void ShowControl(ControlRef theControl);
 void HideControl(ControlRef theControl);
+// Whether the control is shown; false for a bad control.
 Boolean IsControlVisible(ControlRef inControl);
 
 // Draws every visible control of the window, or one control, into the
 // window's port now.
 void DrawControls(WindowRef theWindow);
+// Draws one control, if it is shown, into its window's port now.
 void Draw1Control(ControlRef theControl);
 
 // The edit text that typed characters go to (null: none).

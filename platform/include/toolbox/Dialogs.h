@@ -73,10 +73,13 @@ DialogRef GetNewDialog(SInt16 dialogID, void* dStorage, WindowRef behind);
 // Closes the dialog's window and frees the dialog; null does nothing.
 void DisposeDialog(DialogRef theDialog);
 
+// The dialog's window; null for anything but a live dialog.
 WindowRef GetDialogWindow(DialogRef dialog);
+// The content port of the dialog's window; null for anything but a live dialog.
 CGrafPtr GetDialogPort(DialogRef dialog);
 // The dialog whose window this is, or null.
 DialogRef GetDialogFromWindow(WindowRef window);
+// The number of the dialog's items; 0 for anything but a live dialog.
 DialogItemIndex CountDITL(DialogRef theDialog);
 
 // The item's kind, handle and rectangle; any output may be null. Zeros for
@@ -97,7 +100,11 @@ void SetDialogItemText(Handle item, ConstStr255Param text);
 // or an item it does not have.
 OSErr SetDialogDefaultItem(DialogRef theDialog, DialogItemIndex newItem);
 OSErr SetDialogCancelItem(DialogRef theDialog, DialogItemIndex newItem);
+// Keeps the flag (the dialog sets no cursor either way); paramErr for a null
+// dialog.
 OSErr SetDialogTracksCursor(DialogRef theDialog, Boolean tracks);
+// The default and the cancel item; 0 when none is set, and for anything but
+// a live dialog.
 DialogItemIndex GetDialogDefaultItem(DialogRef theDialog);
 DialogItemIndex GetDialogCancelItem(DialogRef theDialog);
 

@@ -260,6 +260,8 @@ enum : OSErr { errFSForkNotFound = -1243 };
 // is made when the fork is opened for writing.
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
 OSErr FSpOpenRF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
+// FSpOpenDF on the file named by volume, folder and name; FSMakeFSSpec's
+// errors first.
 OSErr HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SInt8 permission,
               SInt16* refNum);
 
@@ -301,21 +303,25 @@ OSErr FSWrite(SInt16 refNum, SInt32* count, const void* buffPtr);
 // before the start of the fork.
 OSErr FSReadFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
                  ByteCount requestCount, void* buffer, ByteCount* actualCount);
+// FSWrite from the position that positionMode and positionOffset give.
 OSErr FSWriteFork(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset,
                   ByteCount requestCount, const void* buffer, ByteCount* actualCount);
 
 // The fork's current position. GetFPos gives paramErr when it does not fit
 // in 32 bits.
 OSErr GetFPos(SInt16 refNum, SInt32* filePos);
+// The same in 64 bits.
 OSErr FSGetForkPosition(SInt16 forkRefNum, SInt64* position);
 
 // Moves the fork's position. posErr (position unchanged) before the start;
 // eofErr, with the position at the end, beyond the end.
 OSErr SetFPos(SInt16 refNum, SInt16 posMode, SInt32 posOff);
+// The same in 64 bits.
 OSErr FSSetForkPosition(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset);
 
 // The fork's length. GetEOF gives paramErr when it does not fit in 32 bits.
 OSErr GetEOF(SInt16 refNum, SInt32* logEOF);
+// The same in 64 bits.
 OSErr FSGetForkSize(SInt16 forkRefNum, SInt64* forkSize);
 
 // Sets the fork's length, filling with zeros when it grows; a position
@@ -323,6 +329,7 @@ OSErr FSGetForkSize(SInt16 forkRefNum, SInt64* forkSize);
 // dskFulErr when the disk is full, paramErr (SetEOF: posErr) for a negative
 // length.
 OSErr SetEOF(SInt16 refNum, SInt32 logEOF);
+// The same in 64 bits, at the position positionMode and positionOffset give.
 OSErr FSSetForkSize(SInt16 forkRefNum, UInt16 positionMode, SInt64 positionOffset);
 
 using FSAllocationFlags = UInt16;

@@ -132,7 +132,8 @@ class Host {
   virtual HostWindowID NewWindow(const HostWindowSpec& spec) = 0;
   // Destroys the window; an unknown id is ignored.
   virtual void DisposeWindow(HostWindowID window) = 0;
-  // Shows, hides or brings the window to the front; unknown ids are ignored.
+  // Shows, hides or brings the window to the front (giving it the keyboard
+  // focus); unknown ids are ignored.
   virtual void ShowWindow(HostWindowID window) = 0;
   virtual void HideWindow(HostWindowID window) = 0;
   virtual void RaiseWindow(HostWindowID window) = 0;
@@ -144,12 +145,14 @@ class Host {
   virtual void SetWindowPosition(HostWindowID window, HostPoint position) = 0;
   // The content's global position and size; false for an unknown id.
   virtual bool GetWindowBounds(HostWindowID window, HostRect* bounds) = 0;
-  // Copies `dirty` (window-local points; null for everything) of a width by
-  // height image whose rows lie `rowBytes` apart to the screen. The image is
-  // the window's content at its current size; an image of another size
-  // replaces the whole content.
-  virtual void Present(HostWindowID window, const UInt32* pixels, int width, int height,
-                       int rowBytes, const HostRect* dirty) = 0;
+  // Copies a block of pixels into the window's image: the block covers
+  // `area` (window-local points), its top-left pixel is `pixels` and its rows
+  // lie `rowBytes` apart. What lies outside the window's current size is left
+  // out. The screen shows it at the next FlushWindow.
+  virtual void Present(HostWindowID window, HostRect area, const UInt32* pixels, int rowBytes) = 0;
+  // Puts the areas presented since the last flush on the screen, and only
+  // those.
+  virtual void FlushWindow(HostWindowID window) = 0;
 
   // Waits up to `timeoutMs` (negative: without limit) for the next input
   // event; false when none came. The headless host never waits.
@@ -167,6 +170,8 @@ class Host {
   // Asks the user for a file to open, or a name to save under (starting with
   // `defaultName`). Cancelled when the user cancels or no chooser exists.
   virtual HostFileAnswer AskFileToOpen(std::string_view prompt) = 0;
+  // Asks for a name to save under, starting with `defaultName`; cancelled as
+  // above.
   virtual HostFileAnswer AskFileToSave(std::string_view prompt, std::string_view defaultName) = 0;
 };
 

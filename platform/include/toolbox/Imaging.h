@@ -27,8 +27,11 @@ struct Image {
   SInt32 height = 0;
   std::vector<UInt32> pixels;
 
+  // The bytes from one row to the next: width * 4.
   SInt32 RowBytes() const { return width * 4; }
+  // The first pixel of row `y` (not checked against the height).
   UInt32* Row(SInt32 y) { return pixels.data() + size_t(y) * size_t(width); }
+  // The same, read only.
   const UInt32* Row(SInt32 y) const { return pixels.data() + size_t(y) * size_t(width); }
 };
 
@@ -45,12 +48,15 @@ struct ImageView {
   SInt32 height = 0;
   SInt32 rowBytes = 0;
 
+  // The same pixels, read only.
   operator ConstImageView() const { return {base, width, height, rowBytes}; }
 };
 
+// A view of all of the image's pixels, read only.
 inline ConstImageView ViewOf(const Image& image) {
   return {image.pixels.data(), image.width, image.height, image.RowBytes()};
 }
+// A view of all of the image's pixels.
 inline ImageView ViewOf(Image& image) {
   return {image.pixels.data(), image.width, image.height, image.RowBytes()};
 }

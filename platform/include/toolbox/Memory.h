@@ -50,6 +50,7 @@ void SetHandleSize(Handle h, Size newSize);
 
 // Lock and unlock: a locked block never moves.
 void HLock(Handle h);
+// The block may move again.
 void HUnlock(Handle h);
 
 // The state bits (kHandle...Mask) of the handle, 0 for null; HSetState puts
@@ -63,6 +64,7 @@ void HNoPurge(Handle h);
 
 // Mark the block as a resource or not (the Resource Manager's bit).
 void HSetRBit(Handle h);
+// Clears the resource bit.
 void HClrRBit(Handle h);
 
 // Moves the block to the top of the heap: a no-op for an unlocked block here;

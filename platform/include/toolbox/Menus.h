@@ -66,6 +66,7 @@ OSStatus InsertMenuItemText(MenuRef menu, ConstStr255Param inString, MenuItemInd
 OSStatus AppendMenuItemText(MenuRef menu, ConstStr255Param inString);
 // The same without a status; the text is taken literally.
 void InsertMenuItem(MenuRef theMenu, ConstStr255Param itemString, short afterItem);
+// AppendMenuItemText without a status.
 void AppendMenu(MenuRef menu, ConstStr255Param data);
 // Removes item `item`; the items after it move up. Nothing when there is no
 // such item.
@@ -90,6 +91,8 @@ void GetItemCmd(MenuRef theMenu, short item, CharParameter* cmdChar);
 // item of a disabled menu) cannot be chosen and its key does nothing.
 void EnableMenuItem(MenuRef theMenu, MenuItemIndex item);
 void DisableMenuItem(MenuRef theMenu, MenuItemIndex item);
+// Whether the item (item 0: the whole menu) is enabled; false for a null
+// menu or a missing item.
 Boolean IsMenuItemEnabled(MenuRef menu, MenuItemIndex item);
 
 // The menu's event target; its containing target is the application's.

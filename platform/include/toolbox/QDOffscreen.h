@@ -25,8 +25,11 @@
 using ColorSearchProcPtr = Boolean (*)(RGBColor* rgb, long* position);
 using ColorSearchUPP = ColorSearchProcPtr;
 
+// A procedure is its own UPP on this system: New gives it back, Dispose does
+// nothing.
 ColorSearchUPP NewColorSearchUPP(ColorSearchProcPtr proc);
 void DisposeColorSearchUPP(ColorSearchUPP upp);
+// Calls the procedure; false for null.
 Boolean InvokeColorSearchUPP(RGBColor* rgb, long* position, ColorSearchUPP upp);
 // Installs a search procedure on the current device, in front of those
 // already there (the newest runs first).
@@ -67,13 +70,18 @@ enum : SInt16 {
 };
 enum : SInt16 { clutType = 0, fixedType = 1, directType = 2 };
 
+// The current device; the main device until another is set.
 GDHandle GetGDevice();
 // Makes `gdh` the current device (null: the main device).
 void SetGDevice(GDHandle gdh);
+// The main screen's device; null when there are no screens.
 GDHandle GetMainDevice();
+// The first device of the list, which is the main device.
 GDHandle GetDeviceList();
 // The next screen device, or null after the last.
 GDHandle GetNextDevice(GDHandle curDevice);
+// Whether attribute bit `attribute` (0-15) of the device's flags is set; false
+// for null or a bit out of range.
 Boolean TestDeviceAttribute(GDHandle gdh, short attribute);
 // The deepest screen intersecting globalRect (the first among equals), or
 // null when none does.
@@ -134,16 +142,22 @@ GWorldFlags UpdateGWorld(GWorldPtr* offscreenGWorld, short pixelDepth, const Rec
 // Disposes of the world; if it or its device was current, the current port
 // becomes null and the current device the main device.
 void DisposeGWorld(GWorldPtr offscreenGWorld);
+// The current port and device; either output may be null.
 void GetGWorld(CGrafPtr* port, GDHandle* gdh);
 // Makes `port` current; with an off-screen world its own device becomes
 // current, otherwise `gdh` when not null.
 void SetGWorld(CGrafPtr port, GDHandle gdh);
+// The world's own device; null for anything but an off-screen world.
 GDHandle GetGWorldDevice(GWorldPtr offscreenGWorld);
+// The world's pixel map; null for null.
 PixMapHandle GetGWorldPixMap(GWorldPtr offscreenGWorld);
 Boolean LockPixels(PixMapHandle pm);  // always true for a pixel map
+// Pixels never move here: unlocking does nothing.
 void UnlockPixels(PixMapHandle pm);
+// pixelsLocked for a pixel map, 0 for null; setting the state does nothing.
 GWorldFlags GetPixelsState(PixMapHandle pm);
 void SetPixelsState(PixMapHandle pm, GWorldFlags state);
+// The pixel map's first pixel and its bytes per row; null and 0 for null.
 Ptr GetPixBaseAddr(PixMapHandle pm);
 long GetPixRowBytes(PixMapHandle pm);  // without the flag bits
 

@@ -46,12 +46,15 @@ UInt32 SwapQDTextFlags(UInt32 newFlags);
 // The current port's text state (nothing without a current port).
 void TextFont(short font);
 void TextFace(StyleParameter face);  // bits of Style: bold 1, italic 2, underline 4, ...
+// The transfer mode text is drawn with (srcOr, srcCopy, ...).
 void TextMode(short mode);
 void TextSize(short size);  // pixels; 0 is the default 12
 
 // Draw at the pen and move it by the text's width.
 void DrawChar(CharParameter ch);
 void DrawString(ConstStr255Param s);  // a length-prefixed string; null draws nothing
+// `byteCount` bytes from `firstByte` on; nothing for a null buffer, a count
+// below 1 or a negative start.
 void DrawText(const void* textBuf, short firstByte, short byteCount);
 
 // Widths in the current port's font; 0 without a port, for null text or a

@@ -236,11 +236,15 @@ void SetPort(GrafPtr port);
 // (if given). Returns whether the current port changed.
 Boolean QDSwapPort(CGrafPtr inNewPort, CGrafPtr* outOldPort);
 
+// The port's portRect into *rect (zeros for a null port); returns `rect`.
 Rect* GetPortBounds(CGrafPtr port, Rect* rect);
 // The port's pixel map as CopyBits takes it.
 const BitMap* GetPortBitMapForCopyBits(CGrafPtr port);
+// The port's pixel map; null for a null port.
 PixMapHandle GetPortPixMap(CGrafPtr port);
+// The pixel map's bounds into *bounds (zeros for null); returns `bounds`.
 Rect* GetPixBounds(PixMapHandle pixMap, Rect* bounds);
+// Bits per pixel of the pixel map; 0 for null.
 short GetPixDepth(PixMapHandle pixMap);
 // Copies the port's clip (visible) region into `rgn`; returns `rgn`.
 RgnHandle GetPortClipRegion(CGrafPtr port, RgnHandle rgn);
@@ -250,7 +254,9 @@ void SetPortClipRegion(CGrafPtr port, RgnHandle rgn);
 void SetPortVisibleRegion(CGrafPtr port, RgnHandle rgn);
 // The current port's clip region: copied out, copied in, or set to a rect.
 void GetClip(RgnHandle rgn);
+// Copies `rgn` into the current port's clip region.
 void SetClip(RgnHandle rgn);
+// Sets the current port's clip region to the rectangle; null does nothing.
 void ClipRect(const Rect* r);
 
 // Moves the current port's local coordinates so that portRect's top-left
@@ -259,9 +265,14 @@ void ClipRect(const Rect* r);
 void SetOrigin(short h, short v);
 // Local <-> global coordinates of the current port.
 void LocalToGlobal(Point* pt);
+// Global to local coordinates of the current port (nothing without one).
 void GlobalToLocal(Point* pt);
 
+// The port's replacements of the standard drawing routines; null when it has
+// none or for a null port.
 CQDProcsPtr GetPortGrafProcs(CGrafPtr port);
+// Installs `procs` (null: the standard routines) in the port; the caller
+// keeps `procs` alive while the port uses it.
 void SetPortGrafProcs(CGrafPtr port, CQDProcsPtr procs);
 // Fills `procs` with null slots (the standard routines).
 void SetStdCProcs(CQDProcs* procs);
@@ -273,29 +284,46 @@ void SetStdCProcs(CQDProcs* procs);
 // or a hidden pen, paints nothing but still moves.
 
 void MoveTo(short h, short v);
+// Moves the pen by (dh, dv) without drawing (16 bits, wrapping).
 void Move(short dh, short dv);
+// Draws a line from the pen to (h, v) and leaves the pen there.
 void LineTo(short h, short v);
+// Draws a line by (dh, dv) from the pen, as LineTo.
 void Line(short dh, short dv);
+// The pen's location in local coordinates; (0, 0) without a current port.
 void GetPen(Point* pt);
+// The pen's width and height; 0 in either makes lines and frames paint
+// nothing.
 void PenSize(short width, short height);
+// The transfer mode of the pen (patCopy, patOr, ...).
 void PenMode(short mode);
+// The pen's pattern; null leaves it as it was.
 void PenPat(const Pattern* pat);
 // Pen to size 1 by 1, mode patCopy, pattern black (location unchanged).
 void PenNormal();
+// Hides the pen (counted): lines and frames then paint nothing.
 void HidePen();
+// Undoes one HidePen; the pen draws once every HidePen has had its ShowPen.
 void ShowPen();
+// The pen's location, size, mode and pattern, copied out (GetPenState) or
+// back in (SetPenState); null does nothing.
 void GetPenState(PenState* state);
 void SetPenState(const PenState* state);
 
 // --- Colours and patterns ----------------------------------------------
 
+// The colour that drawing paints with, or the background colour; a null
+// colour changes nothing.
 void RGBForeColor(const RGBColor* color);
 void RGBBackColor(const RGBColor* color);
+// The current port's foreground or background colour; black or white
+// without a current port.
 void GetForeColor(RGBColor* color);
 void GetBackColor(RGBColor* color);
 // One of the eight classic colour constants; other values are ignored.
 void ForeColor(long color);
 void BackColor(long color);
+// The background pattern (EraseRect and its kind use it); null leaves it.
 void BackPat(const Pattern* pat);
 
 // The standard patterns, copied into *pat; each returns pat.
@@ -315,7 +343,9 @@ void GetIndPattern(Pattern* thePattern, short patternListID, short index);
 
 // --- Rectangle and point arithmetic (16-bit, wrapping) --------------------
 
+// Sets the rectangle's sides; null does nothing.
 void SetRect(Rect* r, short left, short top, short right, short bottom);
+// Moves the rectangle by (dh, dv); null does nothing.
 void OffsetRect(Rect* r, short dh, short dv);
 // Positive insets shrink, negative grow; a result narrower or lower than one
 // pixel becomes (0, 0, 0, 0).
@@ -324,17 +354,25 @@ void InsetRect(Rect* r, short dh, short dv);
 Boolean SectRect(const Rect* a, const Rect* b, Rect* dst);
 // The smallest rectangle holding both (empty inputs are not skipped).
 void UnionRect(const Rect* a, const Rect* b, Rect* dst);
+// Whether both are given and have the same sides.
 Boolean EqualRect(const Rect* a, const Rect* b);
+// True when the rectangle encloses no pixel (or is null).
 Boolean EmptyRect(const Rect* r);
+// Whether the pixel at `pt` lies in the rectangle (right and bottom sides
+// excluded); false for null.
 Boolean PtInRect(Point pt, const Rect* r);
 // The smallest rectangle with both points as corners.
 void Pt2Rect(Point a, Point b, Rect* dst);
 // The angle of the point around the rectangle's centre, in degrees clockwise
 // from 12 o'clock (0..359), scaled to the rectangle as the toolbox does.
 void PtToAngle(const Rect* r, Point pt, short* angle);
+// Sets the point's coordinates; null does nothing.
 void SetPt(Point* pt, short h, short v);
+// Adds `src` to *dst; null does nothing.
 void AddPt(Point src, Point* dst);
+// Subtracts `src` from *dst; null does nothing.
 void SubPt(Point src, Point* dst);
+// Whether both coordinates are equal.
 Boolean EqualPt(Point a, Point b);
 
 // --- Shapes ------------------------------------------------------------
@@ -343,17 +381,25 @@ Boolean EqualPt(Point a, Point b);
 // patCopy. Invert: every pixel complemented (white <-> black).
 
 void FrameRect(const Rect* r);
+// Paints the rectangle with the pen's pattern and mode.
 void PaintRect(const Rect* r);
+// Fills the rectangle with the background pattern.
 void EraseRect(const Rect* r);
+// Complements every pixel of the rectangle.
 void InvertRect(const Rect* r);
+// Fills the rectangle with `pat`; a null pattern draws nothing.
 void FillRect(const Rect* r, const Pattern* pat);
 
 // An oval is the set of pixels whose centres lie inside the ellipse inscribed
 // in the rectangle.
 void FrameOval(const Rect* r);
+// Paints the oval with the pen's pattern and mode.
 void PaintOval(const Rect* r);
+// Fills the oval with the background pattern.
 void EraseOval(const Rect* r);
+// Complements every pixel of the oval.
 void InvertOval(const Rect* r);
+// Fills the oval with `pat`; a null pattern draws nothing.
 void FillOval(const Rect* r, const Pattern* pat);
 
 // Rounded rectangles: corners are quarters of an ovalWidth by ovalHeight oval
@@ -366,10 +412,15 @@ void FillRoundRect(const Rect* r, short ovalWidth, short ovalHeight, const Patte
 
 // The standard drawing routines behind the calls above (see CQDProcs).
 void StdRect(GrafVerb verb, const Rect* r);
+// The standard routine for ovals.
 void StdOval(GrafVerb verb, const Rect* r);
+// The standard routine for rounded rectangles.
 void StdRRect(GrafVerb verb, const Rect* r, short ovalWidth, short ovalHeight);
 void StdLine(Point newPt);  // from the pen's location to newPt; the pen does not move
+// The standard routine for regions.
 void StdRgn(GrafVerb verb, RgnHandle rgn);
+// The standard routine for CopyBits into the current port, limited to
+// `maskRgn` when given; nothing for a null map or rectangle.
 void StdBits(const BitMap* srcBits, const Rect* srcRect, const Rect* dstRect, short mode,
              RgnHandle maskRgn);
 

@@ -95,6 +95,8 @@ void CloseResFile(ResFileRefNum refNum);
 // Writes the file's data and map if anything in it changed.
 void UpdateResFile(ResFileRefNum refNum);
 
+// The current resource file's reference number (kSystemResFileRefNum for the
+// system file).
 ResFileRefNum CurResFile();
 // Makes the file current; 0 means the system file. resFNotFound for a
 // number that is not open (the current file stays).
@@ -121,12 +123,15 @@ Handle Get1NamedResource(ResType theType, ConstStr255Param name);
 // resNotFound outside 1..count).
 SInt16 CountResources(ResType theType);
 SInt16 Count1Resources(ResType theType);
+// The index-th resource of the type (from 1), along the chain or in the
+// current file; null with resNotFound outside 1..count.
 Handle GetIndResource(ResType theType, SInt16 index);
 Handle Get1IndResource(ResType theType, SInt16 index);
 
 // The number of types in the current file, and the index-th (from 1; 0 when
 // out of range).
 SInt16 Count1Types();
+// The index-th type (from 1) into *theType; 0 when out of range.
 void Get1IndType(ResType* theType, SInt16 index);
 
 // --- Resource handles ---------------------------------------------------------

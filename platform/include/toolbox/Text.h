@@ -32,6 +32,8 @@ bool UTF8ToMacRoman(std::string_view utf8, std::string& macRoman);
 
 // Mac OS Roman bytes to UTF-16 code units, and back (false as above).
 std::u16string MacRomanToUTF16(std::string_view macRoman);
+// UTF-16 to Mac OS Roman; false for a surrogate or a character with no
+// Mac OS Roman form.
 bool UTF16ToMacRoman(std::u16string_view utf16, std::string& macRoman);
 
 // A length-prefixed string's characters as a string_view (empty for null).

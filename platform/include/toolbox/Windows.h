@@ -105,7 +105,9 @@ void ShowWindow(WindowRef window);
 // Hides the window, keeping its place in the list; the next visible window
 // becomes active.
 void HideWindow(WindowRef window);
+// ShowWindow when `showFlag` is true, else HideWindow.
 void ShowHide(WindowRef window, Boolean showFlag);
+// Whether `window` is a live window that is shown.
 Boolean IsWindowVisible(WindowRef window);
 // Brings the window to the front and makes it active (a hidden window goes
 // to the front of the list and stays hidden).
@@ -123,6 +125,8 @@ Boolean IsWindowHilited(WindowRef window);
 // All windows front to back, hidden ones included: the first, then the one
 // after `window` (null at the end).
 WindowRef GetWindowList();
+// The window after `window` in the list; null at the end or for a window not
+// in the list.
 WindowRef GetNextWindow(WindowRef window);
 // Whether `window` is a live window of the list.
 Boolean IsValidWindowPtr(WindowRef window);
@@ -159,10 +163,13 @@ void MoveWindow(WindowRef window, short hGlobal, short vGlobal, Boolean front);
 // The title as Mac OS Roman; the host shows it as UTF-8.
 void SetWTitle(WindowRef window, ConstStr255Param title);
 void GetWTitle(WindowRef window, Str255 title);  // empty for null
+// The window's kind (a bad window is left alone).
 void SetWindowKind(WindowRef window, short kind);
 short GetWindowKind(WindowRef window);  // 0 for null
+// The program's own value kept with the window (a bad window is left alone).
 void SetWRefCon(WindowRef window, SRefCon data);
 SRefCon GetWRefCon(WindowRef window);  // 0 for null
+// The class the window was made with; 0 for a bad window.
 WindowClass GetWindowClass(WindowRef window);
 // Sets and then clears attribute bits; the standard handler bit installs the
 // standard handler. The host window keeps the close box and resizing it was
@@ -178,6 +185,8 @@ OSStatus GetWindowAttributes(WindowRef window, WindowAttributes* outAttributes);
 // null rectangle or region.
 OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);
 OSStatus InvalWindowRgn(WindowRef window, RgnHandle region);
+// Takes the rectangle or region from the update region; errors as
+// InvalWindowRect.
 OSStatus ValidWindowRect(WindowRef window, const Rect* bounds);
 OSStatus ValidWindowRgn(WindowRef window, RgnHandle region);
 // Between BeginUpdate and EndUpdate drawing into the window is limited to

@@ -68,7 +68,8 @@ TEST_F(BundleFilesTest, FindsResourceFilesByMacRomanName) {
 
 TEST_F(BundleFilesTest, MissingNamesLeaveSpecAndRefUntouched) {
   for (const std::string& name :
-       {std::string("absent.jpg"), std::string(""), std::string("QBMAIN.JPG")}) {
+       {std::string("absent.jpg"), std::string(""), std::string("QBMAIN.JPG"),
+        std::string("../MacOS/Quillby"), std::string("..")}) {
     SCOPED_TRACE(name);
     FSSpec spec;
     FSRef ref;

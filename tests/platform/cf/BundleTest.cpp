@@ -50,6 +50,8 @@ TEST_F(CFBundleTest, ResourceURLsNameExistingFilesOnly) {
   ASSERT_TRUE(temp.MakeFile("Test.app/Contents/Resources/qbmain.jpg"));
   ASSERT_TRUE(temp.MakeFile("Test.app/Contents/Resources/Quillby.nib"));
   ASSERT_TRUE(temp.MakeFile("Test.app/Contents/Resources/Pictures/extra.png"));
+  ASSERT_TRUE(temp.MakeFile("Test.app/Contents/Info.plist"));
+  ASSERT_TRUE(temp.MakeFile("secret"));
   CFBundleTestingSetMainExecutable(temp / "Test.app/Contents/MacOS/Test");
   CFBundleRef bundle = CFBundleGetMainBundle();
   std::string resources = temp / "Test.app/Contents/Resources";
@@ -66,6 +68,16 @@ TEST_F(CFBundleTest, ResourceURLsNameExistingFilesOnly) {
       {CFSTR("QBMAIN.JPG"), nullptr, nullptr, "(null)"},  // case follows the file system
       {CFSTR(""), nullptr, nullptr, "(null)"},
       {nullptr, nullptr, nullptr, "(null)"},
+      // Nothing outside the resources folder, and no name of more than one step.
+      {CFSTR("../Info.plist"), nullptr, nullptr, "(null)"},
+      {CFSTR("../../../secret"), nullptr, nullptr, "(null)"},
+      {CFSTR("Pictures/extra.png"), nullptr, nullptr, "(null)"},
+      {CFSTR(".."), nullptr, nullptr, "(null)"},
+      {CFSTR("."), nullptr, nullptr, "(null)"},
+      {CFSTR("Info"), CFSTR("plist/../../Info.plist"), nullptr, "(null)"},
+      {CFSTR("Info.plist"), nullptr, CFSTR(".."), "(null)"},
+      {CFSTR("secret"), nullptr, CFSTR("Pictures/../../../.."), "(null)"},
+      {CFSTR("secret"), nullptr, CFSTR("/tmp"), "(null)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -7,6 +7,7 @@
 #include "events/EventTargets.h"
 #include "host/HeadlessHost.h"
 #include "toolbox/CarbonEvents.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ OSStatus Record(EventHandlerCallRef call, EventRef event, void* userData) {
 class Dispatch : public testing::Test {
  protected:
   void SetUp() override {
+    ResetToolboxForTesting();
     HeadlessHost::Install();
-    ResetEventLoopState();
     window = NewEventTarget(GetApplicationEventTarget(), nullptr);
     control = NewEventTarget(window, nullptr);
   }
@@ -54,7 +55,7 @@ class Dispatch : public testing::Test {
     for (EventHandlerRef handler : installed) RemoveEventHandler(handler);
     DisposeEventTarget(control);
     DisposeEventTarget(window);
-    InstallHost(nullptr);
+    ResetToolboxForTesting();
   }
 
   Recorder* Install(EventTargetRef target, const std::string& name, Then then = Then::passOn,

@@ -6,6 +6,7 @@
 #include "events/EventLoopHooks.h"
 #include "host/HeadlessHost.h"
 #include "toolbox/CarbonEvents.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -14,10 +15,9 @@ namespace {
 HostWindowID gWindow = kNoHostWindow;
 int gPresents = 0;
 
-Point WindowLocal(GrafPtr, Point global) {
-  HostRect bounds;
-  if (!GetHost() || !GetHost()->GetWindowBounds(gWindow, &bounds)) return global;
-  return Point{SInt16(global.v - bounds.y), SInt16(global.h - bounds.x)};
+Point WindowLocal(GrafPtr, const MousePosition& mouse) {
+  if (mouse.window != gWindow) return mouse.global;
+  return Point{SInt16(mouse.local.y), SInt16(mouse.local.x)};
 }
 
 void CountPresent() {
@@ -36,8 +36,8 @@ std::string Describe(MouseTrackingResult result, Point where) {
 class EventLoop : public testing::Test {
  protected:
   void SetUp() override {
+    ResetToolboxForTesting();
     host = &HeadlessHost::Install();
-    ResetEventLoopState();
     HostWindowSpec spec;
     spec.width = 200;
     spec.height = 100;
@@ -45,15 +45,10 @@ class EventLoop : public testing::Test {
     spec.position = {100, 50};
     gWindow = host->NewWindow(spec);
     gPresents = 0;
-    SetGlobalToPortLocalHook(WindowLocal);
+    SetMouseToPortLocalHook(WindowLocal);
     SetPresentDrawingHook(CountPresent);
   }
-  void TearDown() override {
-    SetGlobalToPortLocalHook(nullptr);
-    SetPresentDrawingHook(nullptr);
-    SetHostEventDispatcher(nullptr);
-    InstallHost(nullptr);
-  }
+  void TearDown() override { ResetToolboxForTesting(); }
 
   // Tracks until the button is released, as a painting loop does.
   static std::vector<std::string> TrackStroke() {

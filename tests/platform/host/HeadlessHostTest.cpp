@@ -101,17 +101,18 @@ TEST(HeadlessHost, ScriptedResizeAndMoveTakeEffectWhenDelivered) {
   EXPECT_EQ(event.global.y, 35);
 }
 
-TEST(HeadlessHost, PresentKeepsTheImageAndUpdatesOnlyTheDirtyRectangle) {
+TEST(HeadlessHost, PresentKeepsTheImageAndUpdatesOnlyTheAreaGiven) {
   HeadlessHost& host = HeadlessHost::Install();
   HostWindowID window = MakeWindow(host, {0, 0}, 4, 3);
   // Rows are 5 words apart: the extra word must never be read as a pixel.
   std::vector<UInt32> image(5 * 3, 0x00111111);
-  host.Present(window, image.data(), 4, 3, 5 * 4, nullptr);
+  host.Present(window, {0, 0, 4, 3}, image.data(), 5 * 4);
+  host.FlushWindow(window);
   EXPECT_EQ(host.PixelAt(window, 3, 2), 0x00111111u);
 
-  std::fill(image.begin(), image.end(), 0x00FF0000);
-  HostRect dirty{1, 1, 2, 1};
-  host.Present(window, image.data(), 4, 3, 5 * 4, &dirty);
+  // A block of 2 by 1 whose own top-left lands at (1, 1).
+  std::vector<UInt32> block(2, 0x00FF0000);
+  host.Present(window, {1, 1, 2, 1}, block.data(), 2 * 4);
   const char* expected[] = {"....", ".##.", "...."};
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 4; ++x) {
@@ -120,21 +121,26 @@ TEST(HeadlessHost, PresentKeepsTheImageAndUpdatesOnlyTheDirtyRectangle) {
     }
   }
 
-  // A dirty rectangle hanging over the edges is cut to the image.
-  HostRect overhanging{-5, -5, 100, 100};
-  std::fill(image.begin(), image.end(), 0x000000FF);
-  host.Present(window, image.data(), 4, 3, 5 * 4, &overhanging);
-  EXPECT_EQ(host.PixelAt(window, 0, 0), 0x000000FFu);
-  EXPECT_EQ(host.PixelAt(window, 3, 2), 0x000000FFu);
-
-  // An image of another size replaces the whole content, whatever is dirty.
-  std::vector<UInt32> larger(6 * 2, 0x00ABCDEF);
-  host.Present(window, larger.data(), 6, 2, 6 * 4, &dirty);
-  EXPECT_EQ(host.FindWindow(window)->pixelWidth, 6);
-  EXPECT_EQ(host.PixelAt(window, 5, 0), 0x00ABCDEFu);
+  // A block hanging over the edges is cut to the window, keeping its place.
+  std::vector<UInt32> big(10 * 10, 0x000000FF);
+  big[size_t(5 * 10 + 5)] = 0x00ABCDEF;  // lands at (0, 0)
+  host.Present(window, {-5, -5, 10, 10}, big.data(), 10 * 4);
   EXPECT_EQ(host.PixelAt(window, 0, 0), 0x00ABCDEFu);
-  EXPECT_EQ(host.PixelAt(window, 6, 0), 0u) << "outside the image";
-  EXPECT_EQ(host.FindWindow(window)->presentCount, 4);
+  EXPECT_EQ(host.PixelAt(window, 3, 2), 0x000000FFu);
+  host.FlushWindow(window);
+  const HeadlessHost::Window* shown = host.FindWindow(window);
+  ASSERT_EQ(shown->lastFlushed.size(), 2u) << "each area is flushed on its own";
+  EXPECT_EQ(shown->lastFlushed[1].width, 4);
+  EXPECT_EQ(shown->presentedPixels, 12u + 2u + 12u);
+  EXPECT_EQ(host.PixelAt(window, 4, 0), 0u) << "outside the image";
+  EXPECT_EQ(shown->presentCount, 2);
+
+  // The image follows the window's size.
+  host.SetWindowSize(window, 6, 2);
+  std::vector<UInt32> row(6, 0x00ABCDEF);
+  host.Present(window, {0, 1, 6, 1}, row.data(), 6 * 4);
+  EXPECT_EQ(host.FindWindow(window)->pixelWidth, 6);
+  EXPECT_EQ(host.PixelAt(window, 5, 1), 0x00ABCDEFu);
 }
 
 TEST(HeadlessHost, SavesWindowPixelsAsPNG) {
@@ -144,7 +150,7 @@ TEST(HeadlessHost, SavesWindowPixelsAsPNG) {
   EXPECT_FALSE(host.SavePNG(window, path)) << "nothing presented yet";
 
   std::vector<UInt32> image(3 * 2, 0x00FF8000);
-  host.Present(window, image.data(), 3, 2, 3 * 4, nullptr);
+  host.Present(window, {0, 0, 3, 2}, image.data(), 3 * 4);
   ASSERT_TRUE(host.SavePNG(window, path));
   std::ifstream file(path, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), {});

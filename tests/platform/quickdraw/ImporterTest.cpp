@@ -5,10 +5,12 @@
 #include <fstream>
 
 #include "PixelPicture.h"
+#include "quickdraw/SharedImages.h"
 #include "support/TempFolder.h"
 #include "toolbox/Files.h"
 #include "toolbox/ImageCompression.h"
 #include "toolbox/Imaging.h"
+#include "toolbox/Memory.h"
 
 namespace {
 
@@ -71,6 +73,59 @@ TEST(ImporterTest, JpegFileBecomesAPictureOfItsSize) {
   EXPECT_GT(right.blue, 0xF000);
   EXPECT_LT(right.red, 0x1000);
   KillPicture(pic);
+}
+
+// Whether the picture draws the file's red and blue halves.
+bool DrawsTheTwoColours(PicHandle pic) {
+  qdtest::TestPort port(48, 32, 32);
+  const Rect frame{0, 0, 32, 48};
+  DrawPicture(pic, &frame);
+  RGBColor left, right;
+  GetCPixel(4, 16, &left);
+  GetCPixel(44, 16, &right);
+  return left.red > 0xF000 && right.blue > 0xF000;
+}
+
+TEST(ImporterTest, PicturesOfOneFileShareOneDecodedImageUntilTheLastGoes) {
+  TempFolder temp;
+  const fs::path path = fs::path(temp.Path()) / "person.jpg";
+  WriteFile(path, TwoColourJpeg());
+  const FSSpec spec = SpecOf(path);
+  const size_t before = qd::SharedImageCount();
+  auto import = [&] {
+    GraphicsImportComponent importer = nullptr;
+    PicHandle pic = nullptr;
+    EXPECT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
+    EXPECT_EQ(GraphicsImportGetAsPicture(importer, &pic), noErr);
+    CloseComponent(importer);
+    return pic;
+  };
+  PicHandle first = import();
+  PicHandle second = import();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second) << "each import is a picture of its own";
+  EXPECT_EQ(before + 1, qd::SharedImageCount()) << "decoded once";
+  EXPECT_LT(GetHandleSize(reinterpret_cast<Handle>(second)), 48 * 32 * 4) << "no pixels inside";
+
+  // A byte copy holds nothing: killing it takes the image from no one.
+  Handle copy = reinterpret_cast<Handle>(second);
+  ASSERT_EQ(HandToHand(&copy), noErr);
+  KillPicture(reinterpret_cast<PicHandle>(copy));
+  KillPicture(first);
+  EXPECT_TRUE(DrawsTheTwoColours(second)) << "the last holder still draws it";
+  KillPicture(second);
+  EXPECT_EQ(before, qd::SharedImageCount()) << "gone with the last picture";
+
+  // A changed file is another image.
+  PicHandle again = import();
+  std::vector<UInt8> other = TwoColourJpeg();
+  other.push_back(0);  // trailing bytes after the image end are ignored by the decoder
+  WriteFile(path, other);
+  PicHandle changed = import();
+  EXPECT_EQ(before + 2, qd::SharedImageCount());
+  EXPECT_TRUE(DrawsTheTwoColours(changed));
+  KillPicture(again);
+  KillPicture(changed);
 }
 
 TEST(ImporterTest, UnreadableFilesGiveErrorsAndNothingElse) {

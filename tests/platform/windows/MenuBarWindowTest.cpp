@@ -74,7 +74,7 @@ TEST_F(MenuBarWindowTest, HidingTheLastWindowShowsTheBarAloneUntilAWindowShowsAg
 TEST_F(MenuBarWindowTest, ItFollowsTheBarAndNeverShowsWithoutMenus) {
   HideTheOnlyWindow();
   EXPECT_EQ(kNoHostWindow, windows::MenuBarHostWindow());
-  EXPECT_EQ(1u, host->WindowOrder().size());
+  EXPECT_TRUE(host->WindowOrder().empty()) << "the hidden window gave back its host window";
 
   MakeBar();
   RunLoop();

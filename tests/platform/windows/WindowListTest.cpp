@@ -34,9 +34,16 @@ TEST_F(WindowListTest, SelectAndHideKeepTheOrderFrontToBack) {
   EXPECT_EQ(c, FrontWindow());
   EXPECT_TRUE(IsWindowActive(c));
 
-  // The host shows the same front window.
-  EXPECT_EQ(HostOf(a), host->WindowOrder().front());
-  EXPECT_FALSE(host->FindWindow(HostOf(a))->visible);
+  // The hidden window gave back its host window, and the host raised the
+  // new front one.
+  EXPECT_EQ(kNoHostWindow, HostOf(a));
+  EXPECT_EQ(HostOf(c), host->WindowOrder().front());
+  // Shown again, it gets a host window again, where it was.
+  ShowWindow(a);
+  ASSERT_NE(kNoHostWindow, HostOf(a));
+  EXPECT_TRUE(host->FindWindow(HostOf(a))->visible);
+  EXPECT_EQ(10, host->FindWindow(HostOf(a))->bounds.x);
+  HideWindow(a);
 
   HideWindow(c);
   HideWindow(b);

@@ -12,6 +12,7 @@
 #include "host/HeadlessHost.h"
 #include "toolbox/Menus.h"
 #include "toolbox/Text.h"
+#include "toolbox/ToolboxTesting.h"
 #include "toolbox/Windows.h"
 #include "windows/WindowInternals.h"
 
@@ -31,8 +32,8 @@ struct SeenEvent {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetToolboxForTesting();
     host = &HeadlessHost::Install();
-    ResetEventLoopState();
   }
 
   void TearDown() override {
@@ -40,8 +41,7 @@ class WindowTest : public ::testing::Test {
     for (EventHandlerRef handler : handlers) RemoveEventHandler(handler);
     ClearMenuBar();
     for (MenuRef menu : menus) DisposeMenu(menu);
-    InstallHost(nullptr);
-    ResetEventLoopState();
+    ResetToolboxForTesting();
   }
 
   // A window with its content at (left, top), width by height, whose window

@@ -21,9 +21,6 @@ inline constexpr OSType kAboutControlSignature = 'ABOU';
 inline constexpr SInt32 kAboutOKButton = 1000;
 inline constexpr SInt32 kAboutWebButton = 4689;
 
-// The maker's web site, fixed when the program is built (QB_SITE_URL).
-extern const char* const kTallowickSiteURL;
-
 // The About command: shows the About window, making it the first time.
 void DoAbout();
 
@@ -66,6 +63,9 @@ void GoToTallowick();
 
 // Reads the window's bounds with its data block locked; draws nothing.
 void RealAboutDrawLoop(FSSpec* theFile, WindowRef theWindow);
+
+// Disposes of the About window with its record; nothing for another window.
+void DisposeAboutWWIND(WindowRef theWindow);
 
 // Marks the whole content of the About window as needing redrawing when it
 // is visible; nothing when there is none.

@@ -1,4 +1,4 @@
-#include "about.h"
+#include "AboutWindow.h"
 
 #include "QuillbyStartup.h"
 #include "toolbox/Controls.h"
@@ -11,8 +11,6 @@
 #ifndef QB_SITE_URL
 #error "QB_SITE_URL (the maker's web site) comes from the build"
 #endif
-
-const char* const kTallowickSiteURL = QB_SITE_URL;
 
 namespace {
 
@@ -182,6 +180,17 @@ void RealAboutDrawLoop(FSSpec* /*theFile*/, WindowRef theWindow) {
   Rect bounds;
   GetWindowPortBounds(theWindow, &bounds);
   HUnlock(data);
+}
+
+void DisposeAboutWWIND(WindowRef theWindow) {
+  if (!IsValidWindowPtr(theWindow) || GetWindowKind(theWindow) != kAboutWindowKind) return;
+  if (auto record = reinterpret_cast<windowControlHandle>(GetWRefCon(theWindow))) {
+    DisposeHandle((*record)->dataStore);
+    DisposeHandle(reinterpret_cast<Handle>((*record)->undoAction));
+    DisposeHandle(reinterpret_cast<Handle>(record));
+  }
+  SetWRefCon(theWindow, 0);
+  DisposeWindow(theWindow);
 }
 
 void invalAboutWWIND() {
