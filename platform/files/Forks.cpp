@@ -63,8 +63,6 @@ OSErr OpenForkAt(const std::string& path, ForkKind kind, SInt8 permission, SInt1
   if (kind == ForkKind::data) {
     fork.fd = open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fork.fd < 0) return OSErrFromErrno(errno);
-    // Forks are mostly read front to back: read further ahead.
-    posix_fadvise(fork.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   } else {
     ResourceForkPlace place;
     OSErr err = OpenItemResourceFork(path, writing, place);
