@@ -171,8 +171,8 @@ OSErr WriteFork(OpenFork& fork, SInt64 position, UInt64 request, const void* buf
     ssize_t put = pwrite(fork.fd, bytes + actual, chunk,
                          static_cast<off_t>(fork.forkOffset + position + SInt64(actual)));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      err = OSErrFromErrno(errno, Access::write);
+    if (put <= 0) {
+      err = put < 0 ? OSErrFromErrno(errno, Access::write) : OSErr(dskFulErr);
       break;
     }
     actual += static_cast<UInt64>(put);
