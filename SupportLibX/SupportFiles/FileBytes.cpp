@@ -77,6 +77,55 @@ class TailHolder {
   SInt64 mTailSize = 0;
 };
 
+// Large tails move within the file itself, a piece at a time through one
+// buffer, instead of through a block of the tail's size: the same bytes land
+// in the same places, without first taking and touching a gigabyte of
+// memory.
+constexpr SInt64 kInPlaceTail = SInt64(8) << 20;
+constexpr Size kInPlacePiece = Size(1) << 20;
+
+// Copies `count` bytes from `from` down to `to` (to < from), lowest first.
+OSErr MoveDown(SInt16 refNum, SInt64 from, SInt64 to, SInt64 count, Ptr buffer) {
+  for (SInt64 done = 0; done < count;) {
+    const SInt64 piece = std::min<SInt64>(kInPlacePiece, count - done);
+    if (OSErr err = slibReadAt(refNum, from + done, buffer, piece)) return err;
+    if (OSErr err = slibWriteAt(refNum, to + done, buffer, piece)) return err;
+    done += piece;
+  }
+  return noErr;
+}
+
+// Opens the gap by moving the tail up, highest piece first. When a piece
+// cannot be written, the pieces already moved go back down, so the file is
+// as it was.
+OSErr ExpandInPlace(SInt16 refNum, SInt64 fromByte, SInt64 expandBy, SInt64 oldLength, Ptr buffer) {
+  if (OSErr err = FSSetForkSize(refNum, fsFromStart, oldLength + expandBy)) {
+    FSSetForkSize(refNum, fsFromStart, oldLength);
+    return err;
+  }
+  for (SInt64 end = oldLength; end > fromByte;) {
+    const SInt64 piece = std::min<SInt64>(kInPlacePiece, end - fromByte);
+    const SInt64 start = end - piece;
+    OSErr err = slibReadAt(refNum, start, buffer, piece);
+    if (err == noErr) err = slibWriteAt(refNum, start + expandBy, buffer, piece);
+    if (err != noErr) {
+      // [start, end) is in the buffer; [end, oldLength) waits expandBy higher.
+      slibWriteAt(refNum, start, buffer, piece);
+      MoveDown(refNum, end + expandBy, end, oldLength - end, buffer);
+      FSSetForkSize(refNum, fsFromStart, oldLength);
+      return err;
+    }
+    end = start;
+  }
+  return FSSetForkPosition(refNum, fsFromStart, oldLength + expandBy);
+}
+
+// A buffer for moving a large tail in place, or null (then the tail waits
+// in a holding place as usual).
+Ptr InPlaceBuffer(SInt64 tail) {
+  return tail > kInPlaceTail ? NewPtr(kInPlacePiece) : nullptr;
+}
+
 }  // namespace
 
 OSErr slibCompressFile64(SInt16 refNum, SInt64 fromByte, SInt64 compressBy) {
@@ -87,6 +136,12 @@ OSErr slibCompressFile64(SInt16 refNum, SInt64 fromByte, SInt64 compressBy) {
     return paramErr;
   if (compressBy == 0) return noErr;
   const SInt64 tail = oldLength - fromByte - compressBy;
+  if (Ptr buffer = InPlaceBuffer(tail)) {
+    OSErr err = MoveDown(refNum, fromByte + compressBy, fromByte, tail, buffer);
+    DisposePtr(buffer);
+    if (err == noErr) err = FSSetForkSize(refNum, fsFromStart, oldLength - compressBy);
+    return err;
+  }
   TailHolder holder;
   if (OSErr err = holder.Take(tail)) return err;
   if (OSErr err = holder.Fill(refNum, fromByte + compressBy)) return err;
@@ -101,6 +156,11 @@ OSErr slibExpandFile64(SInt16 refNum, SInt64 fromByte, SInt64 expandBy) {
   if (fromByte < 0 || expandBy < 0 || fromByte > oldLength) return paramErr;
   if (expandBy == 0) return noErr;
   const SInt64 tail = oldLength - fromByte;
+  if (Ptr buffer = InPlaceBuffer(tail)) {
+    const OSErr err = ExpandInPlace(refNum, fromByte, expandBy, oldLength, buffer);
+    DisposePtr(buffer);
+    return err;
+  }
   TailHolder holder;
   if (OSErr err = holder.Take(tail)) return err;
   if (OSErr err = holder.Fill(refNum, fromByte)) return err;

@@ -8,7 +8,9 @@
 // (the common case: one read, one write), otherwise a temporary file made for
 // the purpose, filled and emptied through a transfer buffer of 16384 bytes or,
 // when memory is that short, the largest of 15360, 14336, ... 1024 bytes that
-// can be had. The watch cursor shows meanwhile. On every exit the buffer is
+// can be had. A tail of more than 8 MiB instead moves within the file a
+// megabyte at a time, when that buffer can be had (an insert that fails
+// part-way moves the pieces back). The watch cursor shows meanwhile. On every exit the buffer is
 // released, the temporary file closed and deleted and the cursor put back.
 // The fork's mark is left where the last write ended.
 //

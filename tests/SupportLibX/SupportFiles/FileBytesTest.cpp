@@ -76,6 +76,32 @@ TEST_F(FileBytes, EditsGiveTheSameFileWhereverTheTailWaits) {
   }
 }
 
+// Tails of more than 8 MiB move within the file, piece by piece; the file
+// comes out the same as through a holding place.
+TEST_F(FileBytes, LargeTailsMoveInPlaceToTheSameFile) {
+  const std::string base = RandomBytes((9 << 20) + 333, 4);
+  struct Case {
+    bool expand;
+    SInt32 from, by;
+  } cases[] = {{true, 0, 1}, {true, 5, (1 << 20) + 7}, {false, 0, 1}, {false, 3, (2 << 20) + 1}};
+  for (const Case& c : cases) {
+    std::string expected = base;
+    if (c.expand) {
+      expected.resize(base.size() + size_t(c.by), '\0');
+      expected.replace(size_t(c.from + c.by), base.size() - size_t(c.from),
+                       base.substr(size_t(c.from)));
+    } else {
+      expected.erase(size_t(c.from), size_t(c.by));
+    }
+    WriteWhole(Path("file"), base);
+    const SInt16 refNum = OpenFork("file");
+    EXPECT_EQ(c.expand ? ExpandFile(refNum, c.from, c.by) : CompressFile(refNum, c.from, c.by),
+              noErr);
+    FSClose(refNum);
+    EXPECT_TRUE(ReadWhole(Path("file")) == expected) << c.expand << " " << c.by << " at " << c.from;
+  }
+}
+
 TEST_F(FileBytes, RefusesRangesOutsideTheFileAndReportsNoBuffer) {
   const std::string base = RandomBytes(40000, 2);
   WriteWhole(Path("file"), base);
@@ -108,26 +134,28 @@ TEST_F(FileBytes, CompressReportsAFileThatCannotBeShortened) {
 // A file that may not grow (the process's file size limit) is left as it
 // was: the tail is put back and the old length restored.
 TEST_F(FileBytes, ExpandThatCannotGrowTheFileLeavesItAsItWas) {
-  const std::string base = RandomBytes(30000, 3);
-  WriteWhole(Path("file"), base);
-  for (Size budget : {Size(-1), Size(20000)}) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit = {30000, 30000};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      const SInt16 refNum = OpenFork("file");
-      if (budget >= 0) SetMemoryBudget(LiveMemoryBytes() + budget);
-      const OSErr err = ExpandFile(refNum, 10, 100);
-      FSClose(refNum);
-      _exit(err == noErr ? 1 : 0);
+  for (size_t size : {size_t(30000), size_t(9 << 20)}) {
+    const std::string base = RandomBytes(size, 3);
+    WriteWhole(Path("file"), base);
+    for (Size budget : {Size(-1), Size(20000)}) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {base.size(), base.size()};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const SInt16 refNum = OpenFork("file");
+        if (budget >= 0) SetMemoryBudget(LiveMemoryBytes() + budget);
+        const OSErr err = ExpandFile(refNum, 10, 100);
+        FSClose(refNum);
+        _exit(err == noErr ? 1 : 0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
+      EXPECT_TRUE(ReadWhole(Path("file")) == base);
+      EXPECT_EQ(TemporaryFilesLeft(), 0u);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
-    EXPECT_TRUE(ReadWhole(Path("file")) == base);
-    EXPECT_EQ(TemporaryFilesLeft(), 0u);
   }
 }
 

@@ -208,7 +208,7 @@ TEST_F(MappedRecordQueries, UniqueNumbersMatchTheNestedScan) {
     EXPECT_EQ(got, UniqueByNestedScan(keys, c, first)) << "round " << round;
     EXPECT_NE(got, 0u);
   }
-  // The spec's example: numbers 5 and 6 in use and a first draw of 5 give 7.
+  // Numbers 5 and 6 in use and a first draw of 5 give 7.
   std::vector<GRACompare> keys = {{'TEXT', 5, 0, 0}, {'TEXT', 6, 0, 0}};
   CompareArray c1{};
   c1.isC1 = true;
