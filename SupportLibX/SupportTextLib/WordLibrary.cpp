@@ -217,10 +217,16 @@ struct TextLibState {
     return true;
   }
 
+  // The number of `word` in the index made current by Sync, kNoWord when
+  // it is not there.
+  UInt32 Indexed(const Dictionary& d, const UInt8* word) const {
+    return slots.empty() ? kNoWord : slots[Probe(d, word, HashWord(word))].number;
+  }
+
   UInt32 Find(const UInt8* word) {
     Dictionary d = View();
     if (d.count == 0) return kNoWord;
-    if (Sync(d)) return slots.empty() ? kNoWord : slots[Probe(d, word, HashWord(word))].number;
+    if (Sync(d)) return Indexed(d, word);
     for (UInt32 n = 0; n < d.count; ++n) {
       const UInt8* stored = d.Word(n);
       if (stored && QuickMatch(stored, word)) return n;
@@ -235,11 +241,15 @@ TextLibState pTextLib;
 // looks it up or appends it. Both handles grow or neither does, so word
 // numbers never slip; kNoWord when they cannot. Without a dictionary every
 // word is number 0.
+void FoldInto(Str255 folded, const UInt8* characters, std::size_t length) {
+  folded[0] = static_cast<UInt8>(length);
+  for (std::size_t i = 0; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
+}
+
 UInt32 AddCharacters(const UInt8* characters, std::size_t length) {
   if (!pTextLib.Installed()) return 0;
   Str255 folded;
-  folded[0] = static_cast<UInt8>(length);
-  for (std::size_t i = 0; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
+  FoldInto(folded, characters, length);
   if (UInt32 known = pTextLib.Find(folded); known != kNoWord) return known;
 
   const Size wordsSize = GetHandleSize(pTextLib.gTextLib);
@@ -403,13 +413,31 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
   HLock(output);
   slTextToken* record = reinterpret_cast<slTextToken*>(*output);
 
+  // Most words of a passage are already in the dictionary: those are looked
+  // up in the index directly, against a view of the handles kept across
+  // words. Only a word not found goes the long way (which adds it); the
+  // view and the index are brought up to date after it.
+  Dictionary dictionary = pTextLib.View();
+  bool indexed = pTextLib.Installed() && pTextLib.Sync(dictionary);
+  auto number = [&](const UInt8* characters, std::size_t length) {
+    if (indexed) {
+      Str255 folded;
+      FoldInto(folded, characters, length);
+      if (UInt32 known = pTextLib.Indexed(dictionary, folded); known != kNoWord) return known;
+    }
+    const UInt32 added = AddCharacters(characters, length);
+    dictionary = pTextLib.View();
+    indexed = pTextLib.Installed() && pTextLib.Sync(dictionary);
+    return added;
+  };
+
   bool ok = true;
   auto emit = [&](std::size_t start, std::size_t length, int mark) {
     UInt32 offset = 0;
     UInt16 kind = 1;
     if (length >= kShortestDictionaryWord) {
       if (length > 255) slibDebugMessage(" word too long, cut to 255");
-      offset = AddCharacters(text + start, length > 255 ? 255 : length);
+      offset = number(text + start, length > 255 ? 255 : length);
       if (offset == kNoWord) ok = false;
       kind = IsCapital(text[start]) ? (IsCapital(text[start + 1]) ? 3 : 2) : 0;
     } else {
