@@ -114,8 +114,21 @@ struct Dictionary {
   }
 };
 
+// Words are short: compared inline eight bytes at a time rather than
+// through a library call.
 bool SameWord(const UInt8* a, const UInt8* b) {
-  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+  if (a[0] != b[0]) return false;
+  const std::size_t end = std::size_t(a[0]) + 1;
+  std::size_t i = 1;
+  for (; i + 8 <= end; i += 8) {
+    UInt64 x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < end; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 // A hash of the length-prefixed word, eight characters at a time.
@@ -241,9 +254,27 @@ TextLibState pTextLib;
 // looks it up or appends it. Both handles grow or neither does, so word
 // numbers never slip; kNoWord when they cannot. Without a dictionary every
 // word is number 0.
+// Folds eight bytes at once: a byte below 0x80 is at least 0x61 when
+// (byte | 0x80) - 0x61 keeps its top bit, and at least 0x7F when
+// (byte | 0x80) - 0x7F does; no lane borrows from the next.
+UInt64 FoldEight(UInt64 bytes) {
+  constexpr UInt64 kOnes = 0x0101010101010101ull, kTop = 0x80 * kOnes;
+  const UInt64 atLeastA = (bytes | kTop) - 0x61 * kOnes;
+  const UInt64 pastTilde = (bytes | kTop) - 0x7F * kOnes;
+  const UInt64 fold = atLeastA & ~pastTilde & ~bytes & kTop;
+  return bytes - (fold >> 2);
+}
+
 void FoldInto(Str255 folded, const UInt8* characters, std::size_t length) {
   folded[0] = static_cast<UInt8>(length);
-  for (std::size_t i = 0; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    UInt64 chunk;
+    std::memcpy(&chunk, characters + i, 8);
+    chunk = FoldEight(chunk);
+    std::memcpy(folded + 1 + i, &chunk, 8);
+  }
+  for (; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
 }
 
 UInt32 AddCharacters(const UInt8* characters, std::size_t length) {
@@ -372,16 +403,17 @@ void TrimPunct(Handle theText) {
     const UInt64 marks = MarkBits(bytes + base, n);
     UInt64 removed = marks & (marks << 1 | markBefore);
     markBefore = marks >> 63;
-    std::size_t from = base;
-    while (removed) {
-      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(removed));
-      if (kept != from) std::memmove(bytes + kept, bytes + from, at - from);
-      kept += at - from;
-      from = at + 1;
-      removed &= removed - 1;
+    if (removed == 0) {
+      if (kept != base) std::memmove(bytes + kept, bytes + base, n);
+      kept += n;
+      continue;
     }
-    if (kept != from) std::memmove(bytes + kept, bytes + from, base + n - from);
-    kept += base + n - from;
+    // Prose has a removal in most blocks; a branch-free byte copy beats one
+    // library move per kept span. Bytes only move down, onto ones already read.
+    for (std::size_t i = 0; i < n; ++i) {
+      bytes[kept] = bytes[base + i];
+      kept += ((removed >> i) & 1) ^ 1;
+    }
   }
   HUnlock(theText);
   SetHandleSize(theText, static_cast<Size>(kept));
