@@ -114,8 +114,21 @@ struct Dictionary {
   }
 };
 
+// Words are short: compared inline eight bytes at a time rather than
+// through a library call.
 bool SameWord(const UInt8* a, const UInt8* b) {
-  return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+  if (a[0] != b[0]) return false;
+  const std::size_t end = std::size_t(a[0]) + 1;
+  std::size_t i = 1;
+  for (; i + 8 <= end; i += 8) {
+    UInt64 x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < end; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 // A hash of the length-prefixed word, eight characters at a time.
@@ -217,10 +230,16 @@ struct TextLibState {
     return true;
   }
 
+  // The number of `word` in the index made current by Sync, kNoWord when
+  // it is not there.
+  UInt32 Indexed(const Dictionary& d, const UInt8* word) const {
+    return slots.empty() ? kNoWord : slots[Probe(d, word, HashWord(word))].number;
+  }
+
   UInt32 Find(const UInt8* word) {
     Dictionary d = View();
     if (d.count == 0) return kNoWord;
-    if (Sync(d)) return slots.empty() ? kNoWord : slots[Probe(d, word, HashWord(word))].number;
+    if (Sync(d)) return Indexed(d, word);
     for (UInt32 n = 0; n < d.count; ++n) {
       const UInt8* stored = d.Word(n);
       if (stored && QuickMatch(stored, word)) return n;
@@ -235,11 +254,33 @@ TextLibState pTextLib;
 // looks it up or appends it. Both handles grow or neither does, so word
 // numbers never slip; kNoWord when they cannot. Without a dictionary every
 // word is number 0.
+// Folds eight bytes at once: a byte below 0x80 is at least 0x61 when
+// (byte | 0x80) - 0x61 keeps its top bit, and at least 0x7F when
+// (byte | 0x80) - 0x7F does; no lane borrows from the next.
+UInt64 FoldEight(UInt64 bytes) {
+  constexpr UInt64 kOnes = 0x0101010101010101ull, kTop = 0x80 * kOnes;
+  const UInt64 atLeastA = (bytes | kTop) - 0x61 * kOnes;
+  const UInt64 pastTilde = (bytes | kTop) - 0x7F * kOnes;
+  const UInt64 fold = atLeastA & ~pastTilde & ~bytes & kTop;
+  return bytes - (fold >> 2);
+}
+
+void FoldInto(Str255 folded, const UInt8* characters, std::size_t length) {
+  folded[0] = static_cast<UInt8>(length);
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    UInt64 chunk;
+    std::memcpy(&chunk, characters + i, 8);
+    chunk = FoldEight(chunk);
+    std::memcpy(folded + 1 + i, &chunk, 8);
+  }
+  for (; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
+}
+
 UInt32 AddCharacters(const UInt8* characters, std::size_t length) {
   if (!pTextLib.Installed()) return 0;
   Str255 folded;
-  folded[0] = static_cast<UInt8>(length);
-  for (std::size_t i = 0; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
+  FoldInto(folded, characters, length);
   if (UInt32 known = pTextLib.Find(folded); known != kNoWord) return known;
 
   const Size wordsSize = GetHandleSize(pTextLib.gTextLib);
@@ -362,16 +403,17 @@ void TrimPunct(Handle theText) {
     const UInt64 marks = MarkBits(bytes + base, n);
     UInt64 removed = marks & (marks << 1 | markBefore);
     markBefore = marks >> 63;
-    std::size_t from = base;
-    while (removed) {
-      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(removed));
-      if (kept != from) std::memmove(bytes + kept, bytes + from, at - from);
-      kept += at - from;
-      from = at + 1;
-      removed &= removed - 1;
+    if (removed == 0) {
+      if (kept != base) std::memmove(bytes + kept, bytes + base, n);
+      kept += n;
+      continue;
     }
-    if (kept != from) std::memmove(bytes + kept, bytes + from, base + n - from);
-    kept += base + n - from;
+    // Prose has a removal in most blocks; a branch-free byte copy beats one
+    // library move per kept span. Bytes only move down, onto ones already read.
+    for (std::size_t i = 0; i < n; ++i) {
+      bytes[kept] = bytes[base + i];
+      kept += ((removed >> i) & 1) ^ 1;
+    }
   }
   HUnlock(theText);
   SetHandleSize(theText, static_cast<Size>(kept));
@@ -403,13 +445,31 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
   HLock(output);
   slTextToken* record = reinterpret_cast<slTextToken*>(*output);
 
+  // Most words of a passage are already in the dictionary: those are looked
+  // up in the index directly, against a view of the handles kept across
+  // words. Only a word not found goes the long way (which adds it); the
+  // view and the index are brought up to date after it.
+  Dictionary dictionary = pTextLib.View();
+  bool indexed = pTextLib.Installed() && pTextLib.Sync(dictionary);
+  auto number = [&](const UInt8* characters, std::size_t length) {
+    if (indexed) {
+      Str255 folded;
+      FoldInto(folded, characters, length);
+      if (UInt32 known = pTextLib.Indexed(dictionary, folded); known != kNoWord) return known;
+    }
+    const UInt32 added = AddCharacters(characters, length);
+    dictionary = pTextLib.View();
+    indexed = pTextLib.Installed() && pTextLib.Sync(dictionary);
+    return added;
+  };
+
   bool ok = true;
   auto emit = [&](std::size_t start, std::size_t length, int mark) {
     UInt32 offset = 0;
     UInt16 kind = 1;
     if (length >= kShortestDictionaryWord) {
       if (length > 255) slibDebugMessage(" word too long, cut to 255");
-      offset = AddCharacters(text + start, length > 255 ? 255 : length);
+      offset = number(text + start, length > 255 ? 255 : length);
       if (offset == kNoWord) ok = false;
       kind = IsCapital(text[start]) ? (IsCapital(text[start + 1]) ? 3 : 2) : 0;
     } else {

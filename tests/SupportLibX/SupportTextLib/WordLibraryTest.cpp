@@ -444,15 +444,16 @@ struct PlainWordLibrary {
 
 TEST_F(WordLibrary, AgreesWithThePlainAlgorithmsOnRandomTexts) {
   std::mt19937 random(1234);
-  const std::string alphabet =
-      std::string("aAbBcC{[~^") + ".,!?- \r\"()" + std::string(1, '\0') + "\xE9";
+  // Letters include the bytes on both sides of the folded range 0x61-0x7E.
+  const std::string letters = "aAbBcC{[~^`\x7F\xE1\xFF";
+  const std::string alphabet = letters + ".,!?- \r\"()" + std::string(1, '\0') + "\xE9";
   for (int n = 0; n < 3000; ++n) {
     Install("", "");
     PlainWordLibrary plain;
     std::string text(random() % 400, ' ');
     // Mostly letters, so that words of every length come up.
     for (auto& c : text)
-      c = random() % 3 ? alphabet[random() % 10] : alphabet[random() % alphabet.size()];
+      c = random() % 3 ? letters[random() % letters.size()] : alphabet[random() % alphabet.size()];
     SCOPED_TRACE(text);
 
     Handle trimmed = MakeHandle(text);
