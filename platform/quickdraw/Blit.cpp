@@ -126,6 +126,16 @@ void WritePixel(UInt8* row, int x, UInt32 pixel) {
   if constexpr (Depth == 32) reinterpret_cast<UInt32*>(row)[x] = pixel & 0xFFFFFF;
 }
 
+// `count` pixels of an 8- or 32-bit row from `x` on set to `pixel`.
+template <int Depth>
+void FillPixels(UInt8* row, int x, int count, UInt32 pixel) {
+  if constexpr (Depth == 8) std::memset(row + x, int(pixel & 0xFF), size_t(count));
+  if constexpr (Depth == 32) {
+    UInt32* out = reinterpret_cast<UInt32*>(row) + x;
+    std::fill(out, out + count, pixel & 0xFFFFFF);
+  }
+}
+
 // One row of an unscaled copy: runs of one source value share one lookup.
 template <int SrcDepth, int DstDepth>
 void CopyRow(const UInt8* src, int srcX, UInt8* dst, int dstX, int count, OutcomeCache& outcomes) {
@@ -155,6 +165,26 @@ void CopyRow(const UInt8* src, int srcX, UInt8* dst, int dstX, int count, Outcom
       UInt8& byte = dst[x >> 3];
       byte = UInt8((byte & ~mask) | bits);
       x += last8 - first;
+    }
+  } else if constexpr (SrcDepth == 32) {
+    // Images are mostly long runs of one colour: each run's end is found
+    // four pixels a step, comparing two pixels per 64-bit word (the unused
+    // top byte of each left out), then the run is filled at once.
+    const UInt8* in = src + size_t(srcX) * 4;
+    constexpr UInt64 kColourBits = 0x00FFFFFF00FFFFFFull;
+    for (int i = 0; i < count;) {
+      const UInt32 pixel = ReadPixel<32>(in, i);
+      const UInt64 pair = UInt64(pixel) * 0x0000000100000001ull;
+      int end = i + 1;
+      for (; end + 4 <= count; end += 4) {
+        UInt64 a, b;
+        std::memcpy(&a, in + size_t(end) * 4, 8);
+        std::memcpy(&b, in + size_t(end) * 4 + 8, 8);
+        if (((a ^ pair) | (b ^ pair)) & kColourBits) break;
+      }
+      while (end < count && ReadPixel<32>(in, end) == pixel) ++end;
+      FillPixels<DstDepth>(dst, dstX + i, end - i, valueOf(pixel));
+      i = end;
     }
   } else {
     for (int i = 0; i < count; ++i)
