@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -32,13 +33,19 @@ struct World {
   }
   void Fill(std::mt19937& random, int depth) {
     const qd::Surface s = Surface();
-    const UInt32 colours[] = {0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00, 0x123456, 0xFFFFFE};
+    // Some differ from others in one channel only, and 32-bit pixels carry
+    // stray top bytes, which must not count.
+    const UInt32 colours[] = {0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00, 0x123456,
+                              0xFFFFFE, 0x00FFFF, 0xFFFF00, 0x0000FF, 0xAB0000FF};
+    // Runs of one value, as pictures have them: short in some worlds, long
+    // in others.
+    const unsigned runLength = 2 + random() % 15;
     for (int v = s.bounds.top; v < s.bounds.bottom; ++v)
       for (int h = s.bounds.left; h < s.bounds.right; ++h) {
-        // Runs of one value, as pictures have them.
         static UInt32 value = 0;
-        if (random() % 4 == 0)
-          value = depth == 32 ? colours[random() % 6] : UInt32(random() % (depth == 1 ? 2 : 256));
+        if (random() % runLength == 0)
+          value = depth == 32 ? colours[random() % std::size(colours)]
+                              : UInt32(random() % (depth == 1 ? 2 : 256));
         s.Set(h, v, value);
       }
   }
@@ -94,6 +101,40 @@ TEST(BlitPathsTest, RowCopiesAgreeWithThePlainCopy) {
         << "seed " << seed << ": " << srcDepth << " to " << dstDepth << " bits"
         << (search ? ", searched" : "") << (clipped ? ", clipped" : "");
   }
+}
+
+Boolean LeaveColours(RGBColor*, long*) {
+  return false;
+}
+
+// One pixel that differs from a run of grey in a single bit of one channel,
+// at every place of the words a run is compared in, must end the run.
+TEST(BlitPathsTest, RunsOfOneColourEndAtTheSmallestDifference) {
+  constexpr UInt32 kGrey = 0x808080;
+  const UInt32 differences[] = {0x010000, 0x000100, 0x000001};  // red, green, blue
+  CGrafPtr savedPort;
+  GDHandle savedDevice;
+  GetGWorld(&savedPort, &savedDevice);
+  ColorSearchUPP filter = NewColorSearchUPP(LeaveColours);
+  for (short place = 0; place < 10; ++place)
+    for (UInt32 difference : differences) {
+      World src(32, 12, 1), dst(32, 12, 1);
+      const qd::Surface in = src.Surface();
+      for (short h = 0; h < 12; ++h) in.Set(h, 0, h == place + 1 ? kGrey ^ difference : kGrey);
+      SetGWorld(dst.world, nullptr);
+      AddSearch(filter);  // matching through a search: the row-by-row copy
+      qd::BlitRequest request;
+      request.src = in;
+      request.dst = dst.Surface();
+      request.srcRect = request.dstRect = Rect{0, 0, 1, 12};
+      qd::Blit(request, nullptr);
+      DelSearch(filter);
+      for (short h = 0; h < 12; ++h)
+        EXPECT_EQ(dst.Surface().Get(h, 0), h == place + 1 ? kGrey ^ difference : kGrey)
+            << "place " << place << ", difference " << difference << ", pixel " << h;
+    }
+  SetGWorld(savedPort, savedDevice);
+  DisposeColorSearchUPP(filter);
 }
 
 }  // namespace
