@@ -3,8 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SupportLib/StringFiles.h"
+#include "SupportLib/WindowControl.h"
+#include "toolbox/CoreFoundation.h"
+#include "toolbox/Files.h"
 #include "toolbox/Memory.h"
+#include "toolbox/QDText.h"
 #include "toolbox/Resources.h"
+#include "toolbox/Time.h"
 
 Pattern gBlackPat = {};
 Pattern gGrayPat = {};
@@ -14,7 +20,36 @@ namespace {
 // Backspace is listed twice, as the table has always held it.
 constexpr unsigned char pEditKeys[7] = {0x08, 0x08, 0x1C, 0x1D, 0x1E, 0x1F, 0x7F};
 
+// Loads "IndexedStrings" from the main bundle's resources as the
+// application's string table.
+OSStatus slibOpenStringFile() {
+  CFURLRef url =
+      CFBundleCopyResourceURL(CFBundleGetMainBundle(), CFSTR("IndexedStrings"), nullptr, nullptr);
+  if (!url) return kBadStringFileErr;
+  FSRef ref;
+  const Boolean found = CFURLGetFSRef(url, &ref);
+  CFRelease(url);
+  SInt16 fork = 0;
+  if (!found || FSOpenFork(&ref, 0, nullptr, fsRdPerm, &fork) != noErr) return kBadStringFileErr;
+  SInt64 length = 0;
+  OSStatus status = FSGetForkSize(fork, &length) == noErr ? slibLoadStringTable(fork, length)
+                                                          : OSStatus(kBadStringFileErr);
+  FSCloseFork(fork);
+  return status;
+}
+
 }  // namespace
+
+OSStatus InitSupportLib(UInt16, const SupportLibData* theData) {
+  if (theData) slibTheData = *theData;
+  SwapQDTextFlags(kQDUseCGTextRendering | kQDUseCGTextMetrics);
+  InitPenPatterns();
+  const OSStatus status = slibOpenStringFile();
+  unsigned long now = 0;
+  GetDateTime(&now);
+  SetQDGlobalsRandomSeed(long(now));
+  return status;
+}
 
 void InitPenPatterns() {
   GetQDGlobalsGray(&gGrayPat);

@@ -20,6 +20,18 @@ struct slibMemRecord {
 };
 using slibPtr = slibMemRecord*;
 
+struct SupportLibData;
+
+// The library's start-up, to be called once before its other routines:
+// keeps a copy of *theData in slibTheData, switches text drawing to the
+// anti-aliased renderer and its metrics (flags 6), sets the pen patterns,
+// loads the application's string table from "IndexedStrings" in the main
+// bundle's resources, and seeds QuickDraw's random numbers with the time.
+// The string table's status: 0, or kBadStringFileErr (-987) when the file is
+// missing or unreadable, kNoStringsErr when memory is refused. `flags` is
+// not consulted.
+OSStatus InitSupportLib(UInt16 flags, const SupportLibData* theData);
+
 // Copies the standard black and grey patterns into gBlackPat and gGrayPat.
 void InitPenPatterns();
 

@@ -51,3 +51,35 @@ Boolean EqualFSSpec(const FSSpec* one, const FSSpec* two) {
 Boolean CompareFSSpecs(const FSSpec* spec1, const FSSpec* spec2) {
   return EqualFSSpec(spec1, spec2);
 }
+
+UInt16 NumVolsOnLine() {
+  UInt16 count = 0;
+  for (;;) {
+    Str255 name;
+    HParamBlockRec block{};
+    block.volumeParam.ioNamePtr = name;
+    block.volumeParam.ioVolIndex = SInt16(count + 1);
+    if (PBHGetVInfoSync(&block) != noErr) return count;
+    ++count;
+  }
+}
+
+OSErr OnLine(FSSpec* volumes, SInt16 reqVolCount, SInt16* actVolCount, SInt16* volIndex) {
+  if (!actVolCount || !volIndex) return paramErr;
+  *actVolCount = 0;
+  if (reqVolCount <= 0) return noErr;
+  if (!volumes) return paramErr;
+  for (SInt16 slot = 0; slot < reqVolCount; ++slot) {
+    FSSpec& spec = volumes[slot];
+    HParamBlockRec block{};
+    block.volumeParam.ioNamePtr = spec.name;
+    block.volumeParam.ioVolIndex = *volIndex;
+    const OSErr err = PBHGetVInfoSync(&block);
+    if (err != noErr) return err;
+    spec.vRefNum = block.volumeParam.ioVRefNum;
+    spec.parID = fsRtParID;
+    ++*volIndex;
+    ++*actVolCount;
+  }
+  return noErr;
+}

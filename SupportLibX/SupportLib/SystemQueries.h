@@ -11,6 +11,18 @@
 // current device is kept.
 Boolean CheckDepth();
 
+// How many volumes are mounted: volume information asked by index 1, 2, ...
+// until the system reports none.
+UInt16 NumVolsOnLine();
+
+// Fills up to reqVolCount slots with the volumes from index *volIndex on
+// (name, volume number, parID 1 for the root's parent), advancing *volIndex
+// and counting filled slots in *actVolCount (set to 0 first). 0 when all
+// slots were filled (or reqVolCount is 0 or less), else the error that
+// stopped it (nsvErr past the last volume). Call again with the same
+// *volIndex for the next page; paramErr for null arguments.
+OSErr OnLine(FSSpec* volumes, SInt16 reqVolCount, SInt16* actVolCount, SInt16* volIndex);
+
 // True when some running process's executable is `opener`; its serial
 // number then goes to *thePSN when thePSN is not null.
 Boolean IsFileRunning(const FSSpec* opener, ProcessSerialNumber* thePSN);

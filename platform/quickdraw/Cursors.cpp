@@ -1,7 +1,8 @@
 // The current cursor, kept by value for the host layer to show.
 
-#include <bit>
 #include <cstring>
+#include <map>
+#include <memory>
 
 #include "system/ProcessState.h"
 #include "toolbox/Memory.h"
@@ -25,18 +26,18 @@ struct CursorState {
   bool isArrow = true;
   int hidden = 0;  // HideCursor calls not yet undone
   QDCursorChangedProcPtr changed = nullptr;
+  // GetCursor's answers: the 'CURS' resources decoded into Cursor records,
+  // one per number for the life of the process, each behind its own master
+  // pointer so that it can be handed out as a CursHandle.
+  struct Loaded {
+    Cursor record;
+    Cursor* master = &record;
+  };
+  std::map<short, std::unique_ptr<Loaded>> loaded;
 };
 
 CursorState& State() {
   return toolbox::ManagerState<CursorState>();
-}
-
-// A cursor resource is 34 big-endian 16-bit words: data, mask, hot spot.
-void CursorWordsToHost(void* data, Size size) {
-  if constexpr (std::endian::native == std::endian::little) {
-    auto* bytes = static_cast<UInt8*>(data);
-    for (Size i = 0; i + 1 < size; i += 2) std::swap(bytes[i], bytes[i + 1]);
-  }
 }
 
 void Changed() {
@@ -80,9 +81,25 @@ Cursor* GetQDGlobalsArrow(Cursor* arrow) {
 }
 
 CursHandle GetCursor(short cursorID) {
-  Handle cursor = GetResourceInHostOrder('CURS', cursorID, CursorWordsToHost);
-  if (!cursor || GetHandleSize(cursor) < Size(sizeof(Cursor))) return nullptr;
-  return reinterpret_cast<CursHandle>(cursor);
+  // A 'CURS' resource: 16 data rows, 16 mask rows and the hot spot (v, h),
+  // 68 bytes of big-endian 16-bit words.
+  constexpr Size kCursorBytes = 68;
+  Handle resource = GetResource('CURS', cursorID);
+  if (!resource || !*resource || GetHandleSize(resource) < kCursorBytes) return nullptr;
+  const auto* bytes = reinterpret_cast<const UInt8*>(*resource);
+  auto word = [bytes](int index) {
+    return SInt16(UInt16(bytes[2 * index] << 8 | bytes[2 * index + 1]));
+  };
+  Cursor cursor;
+  for (int row = 0; row < 16; ++row) {
+    cursor.data[row] = word(row);
+    cursor.mask[row] = word(16 + row);
+  }
+  cursor.hotSpot = Point{word(32), word(33)};
+  auto& loaded = State().loaded[cursorID];
+  if (!loaded) loaded = std::make_unique<CursorState::Loaded>();
+  loaded->record = cursor;
+  return &loaded->master;
 }
 
 const Cursor* QDCurrentCursor() {

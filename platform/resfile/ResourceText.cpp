@@ -589,7 +589,7 @@ class ByteCursor {
  public:
   explicit ByteCursor(std::span<const UInt8> bytes) : mBytes(bytes) {}
   long long Unsigned(int width) {
-    if (mBytes.size() - mPos < size_t(width)) {
+    if (mPos > mBytes.size() || mBytes.size() - mPos < size_t(width)) {
       ok = false;
       return 0;
     }
@@ -600,7 +600,7 @@ class ByteCursor {
   long long Signed16() { return SInt16(UInt16(Unsigned(2))); }
   std::string Pascal() {
     const size_t length = size_t(Unsigned(1));
-    if (!ok || mBytes.size() - mPos < length) {
+    if (!ok || mPos > mBytes.size() || mBytes.size() - mPos < length) {
       ok = false;
       return {};
     }
@@ -613,7 +613,7 @@ class ByteCursor {
     for (int i = 0; i < 4; ++i) text += (i ? " " : "") + std::to_string(Signed16());
     return text;
   }
-  void Align() { mPos += mPos % 2; }
+  void Align() { mPos += mPos % 2; }  // may step past the end; reads then fail
   bool AtEnd() const { return mPos >= mBytes.size(); }
   size_t Position() const { return mPos; }
   bool ok = true;
@@ -784,6 +784,8 @@ std::optional<Lines> DecodePixPat(std::span<const UInt8> data) {
 }
 
 Lines DecodeHex(std::span<const UInt8> data) {
+  // Empty data still says hex: an empty body means the type's own empty form.
+  if (data.empty()) return Lines{"hex \"\""};
   Lines lines;
   for (size_t i = 0; i < data.size(); i += 16) {
     std::string digits;

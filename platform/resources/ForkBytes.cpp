@@ -1,79 +1,69 @@
 #include "resources/ForkBytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <iterator>
 
-#include <cerrno>
-
-#include "files/PosixErrors.h"
 #include "resfile/ResourceImage.h"
+#include "toolbox/Files.h"
 
 namespace resources {
 
 namespace {
 
-// Closes a descriptor on every way out.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) close(fd);
-  }
-};
+constexpr char16_t kResourceForkName[] = u"RESOURCE_FORK";
+
+// Opens the fork of the file at `path`; resFNotFound when there is no file.
+OSErr OpenFork(const std::string& path, ForkKind kind, SInt8 permission, SInt16& forkRefNum) {
+  FSRef ref;
+  Boolean isDirectory = false;
+  OSErr err = FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isDirectory);
+  if (err == fnfErr || err == dirNFErr || (err == noErr && isDirectory)) return resFNotFound;
+  if (err != noErr) return err;
+  const bool resource = kind == ForkKind::resource;
+  err = FSOpenFork(&ref, resource ? std::size(kResourceForkName) - 1 : 0,
+                   resource ? reinterpret_cast<const UniChar*>(kResourceForkName) : nullptr,
+                   permission, &forkRefNum);
+  return err == fnfErr ? OSErr(resFNotFound) : err;
+}
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// FIXME: resource forks are kept in the file's AppleDouble companion by the
-// File Manager, which does not open them yet; until it does, only data-fork
-// resource files can be read and written. FIXME: read through the platform's
-// one whole-file reader once it exists.
 OSErr ReadFork(const std::string& path, ForkKind kind, std::vector<UInt8>& bytes) {
   bytes.clear();
-  if (kind == ForkKind::resource) return resFNotFound;
-  Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? OSErr(resFNotFound) : files::OSErrFromErrno(errno);
-  struct stat info;
-  if (fstat(file.fd, &info) != 0) return files::OSErrFromErrno(errno);
-  if (!S_ISREG(info.st_mode)) return resFNotFound;
-  if (info.st_size == 0) return resFNotFound;
-  if (UInt64(info.st_size) > resfile::kMaxResourceFileSize) return mapReadErr;
-  bytes.resize(size_t(info.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = pread(file.fd, bytes.data() + done, bytes.size() - done, off_t(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return files::OSErrFromErrno(errno);
-    if (got == 0) break;  // the file shrank while being read
-    done += size_t(got);
+  SInt16 fork;
+  OSErr err = OpenFork(path, kind, fsRdPerm, fork);
+  if (err != noErr) return err;
+  SInt64 size = 0;
+  err = FSGetForkSize(fork, &size);
+  if (err == noErr && size == 0) err = resFNotFound;
+  if (err == noErr && UInt64(size) > resfile::kMaxResourceFileSize) err = mapReadErr;
+  if (err == noErr) {
+    bytes.resize(size_t(size));
+    ByteCount got = 0;
+    err = FSReadFork(fork, fsFromStart, 0, bytes.size(), bytes.data(), &got);
+    if (err == eofErr) err = noErr;  // the fork shrank while being read
+    bytes.resize(got);
   }
-  bytes.resize(done);
-  return noErr;
+  FSCloseFork(fork);
+  if (err != noErr) bytes.clear();
+  return err;
 }
 
-OSErr WriteFork(const std::string& path, ForkKind kind, const std::vector<UInt8>& bytes,
-                bool create) {
-  if (kind == ForkKind::resource) return resFNotFound;
-  const int flags = O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0);
-  Descriptor file{open(path.c_str(), flags, 0644)};
-  if (file.fd < 0)
-    return errno == ENOENT ? OSErr(resFNotFound)
-                           : files::OSErrFromErrno(errno, files::Access::write);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = pwrite(file.fd, bytes.data() + done, bytes.size() - done, off_t(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return files::OSErrFromErrno(errno, files::Access::write);
-    done += size_t(put);
-  }
-  if (ftruncate(file.fd, off_t(bytes.size())) != 0)
-    return files::OSErrFromErrno(errno, files::Access::write);
-  return noErr;
+OSErr WriteFork(const std::string& path, ForkKind kind, const std::vector<UInt8>& bytes) {
+  SInt16 fork;
+  OSErr err = OpenFork(path, kind, fsRdWrPerm, fork);
+  if (err != noErr) return err;
+  err = FSWriteFork(fork, fsFromStart, 0, bytes.size(), bytes.data(), nullptr);
+  if (err == noErr) err = FSSetForkSize(fork, fsFromStart, SInt64(bytes.size()));
+  const OSErr closeErr = FSCloseFork(fork);
+  return err != noErr ? err : closeErr;
+}
+
+OSErr CreateFile(const std::string& path, OSType creator, OSType fileType) {
+  FSSpec spec;
+  OSErr err = FSPathMakeFSSpec(path, &spec);
+  if (err == noErr) return dupFNErr;
+  if (err != fnfErr) return err;
+  return FSpCreate(&spec, creator, fileType, 0);
 }
 
 }  // namespace resources

@@ -121,12 +121,14 @@ OSErr ResError() {
 
 // --- Files ---------------------------------------------------------------------
 
-void FSpCreateResFile(const FSSpec* spec, OSType, OSType, SInt16) {
-  // FIXME: the type and creator join the file's Finder information once the
-  // File Manager keeps it.
+void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, SInt16) {
   OSErr err;
   std::string path = PathOfSpec(spec, err);
-  if (err == noErr || err == fnfErr) err = CreateResourceFork(path, ForkKind::resource);
+  if (err == noErr) {
+    err = CreateFile(path, creator, fileType);
+    if (err == dupFNErr) err = noErr;  // an existing file gets a resource map
+  }
+  if (err == noErr) err = CreateResourceFork(path, ForkKind::resource);
   SetResError(err);
 }
 
@@ -152,8 +154,8 @@ OSErr FSCreateResourceFile(const FSRef* parentRef, UniCharCount nameLength, cons
                            FSCatalogInfoBitmap, const FSCatalogInfo*, UniCharCount forkNameLength,
                            const UniChar* forkName, FSRef* newRef, FSSpec* newSpec) {
   ForkKind fork;
-  if (!name || nameLength == 0 || nameLength > 255 || !ForkFromName(forkNameLength, forkName, fork))
-    return SetResError(paramErr);
+  if (!name || nameLength == 0 || nameLength > 255) return SetResError(paramErr);
+  if (!ForkFromName(forkNameLength, forkName, fork)) return SetResError(errFSForkNotFound);
   OSErr err;
   std::string folder = PathOfRef(parentRef, err);
   std::string macName, diskName;
@@ -164,8 +166,8 @@ OSErr FSCreateResourceFile(const FSRef* parentRef, UniCharCount nameLength, cons
     err = bdNamErr;
   if (err != noErr) return SetResError(err);
   const std::string path = folder + "/" + diskName;
-  if (FileExists(path)) return SetResError(dupFNErr);
-  err = CreateResourceFork(path, fork);
+  err = CreateFile(path, 0, 0);
+  if (err == noErr) err = CreateResourceFork(path, fork);
   if (err == noErr && newRef)
     err = FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), newRef, nullptr);
   if (err == noErr && newSpec) err = FSPathMakeFSSpec(path, newSpec);
@@ -175,7 +177,8 @@ OSErr FSCreateResourceFile(const FSRef* parentRef, UniCharCount nameLength, cons
 OSErr FSOpenResourceFile(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
                          SInt8 permissions, ResFileRefNum* refNum) {
   ForkKind fork;
-  if (!ForkFromName(forkNameLength, forkName, fork) || !refNum) return SetResError(paramErr);
+  if (!refNum) return SetResError(paramErr);
+  if (!ForkFromName(forkNameLength, forkName, fork)) return SetResError(errFSForkNotFound);
   *refNum = kResFileNotOpened;
   OSErr err;
   std::string path = PathOfRef(ref, err);
@@ -245,16 +248,6 @@ Handle GetNamedResource(ResType theType, ConstStr255Param name) {
 Handle Get1NamedResource(ResType theType, ConstStr255Param name) {
   return FindAlong(SearchOrder(true), theType,
                    [name](const resfile::Resource& resource) { return SameName(resource, name); });
-}
-
-Handle GetResourceInHostOrder(ResType theType, ResID theID, ResByteOrderProcPtr swap) {
-  Handle handle = GetResource(theType, theID);
-  Place* place = PlaceOf(handle);
-  if (place && swap && !place->swap) {
-    place->swap = swap;
-    if (GetHandleSize(handle) > 0) swap(*handle, GetHandleSize(handle));
-  }
-  return handle;
 }
 
 SInt16 CountResources(ResType theType) {

@@ -138,7 +138,7 @@ OSErr CreateResourceFork(const std::string& path, ForkKind fork) {
   if (err == noErr) return dupFNErr;
   if (err != resFNotFound) return err;
   resfile::WriteResourceImage(resfile::ResourceImage(), bytes);
-  return WriteFork(path, fork, bytes, /*create=*/true);
+  return WriteFork(path, fork, bytes);
 }
 
 OSErr WriteFile(OpenFile& file) {
@@ -153,12 +153,10 @@ OSErr WriteFile(OpenFile& file) {
     const Size size = GetHandleSize(handle);
     const UInt8* bytes = reinterpret_cast<const UInt8*>(*handle);
     resource->data.assign(bytes, bytes + size);
-    const Place* place = PlaceOf(handle);
-    if (place && place->swap && size > 0) place->swap(resource->data.data(), size);
   }
   std::vector<UInt8> bytes;
   OSErr err = resfile::WriteResourceImage(image, bytes);
-  if (err == noErr) err = WriteFork(file.path, file.fork, bytes, /*create=*/false);
+  if (err == noErr) err = WriteFork(file.path, file.fork, bytes);
   if (err != noErr) return err;
   for (resfile::ResourceType& list : image.types)
     for (resfile::Resource& resource : list.resources)

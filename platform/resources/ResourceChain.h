@@ -31,8 +31,6 @@ struct Place {
   OpenFile* file;
   ResType type;
   ResID id;
-  // Set when the handle's data was turned into the host's byte order.
-  ResByteOrderProcPtr swap = nullptr;
 };
 
 struct ResourceState {
@@ -62,8 +60,8 @@ std::vector<OpenFile*> SearchOrder(bool currentOnly);
 // Opens the resource file at `path`, or gives the one already open; makes it
 // current. Sets ResError.
 ResFileRefNum OpenResourceFile(const std::string& path, ForkKind fork, SInt8 permission);
-// Writes an empty resource map into the fork, creating the file if needed.
-// dupFNErr when the fork already holds a resource map.
+// Writes an empty resource map into the fork of an existing file. dupFNErr
+// when the fork already holds something.
 OSErr CreateResourceFork(const std::string& path, ForkKind fork);
 
 // Writes the file when it changed: every changed resource's handle is copied

@@ -33,9 +33,9 @@ void ShowCursor();  // never shows more than visible
 void ObscureCursor();
 // Copies the standard arrow into *arrow and returns arrow.
 Cursor* GetQDGlobalsArrow(Cursor* arrow);
-// The cursor resource `cursorID` ('CURS') along the resource chain, its words
-// in the host's order; the same handle each time, owned by the Resource
-// Manager (ReleaseResource lets it go). Null when absent or too short. The
+// The 'CURS' resource `cursorID` along the resource chain as a Cursor record
+// (a handle the toolbox keeps for the process: do not dispose of it), or
+// null when there is no such resource or it is shorter than 68 bytes. The
 // system file holds iBeamCursor 1, crossCursor 2, plusCursor 3, watchCursor 4.
 CursHandle GetCursor(short cursorID);
 

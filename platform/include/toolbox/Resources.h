@@ -58,9 +58,10 @@ OSErr ResError();
 
 // --- Files ---------------------------------------------------------------------
 
-// Creates the file if needed and gives its resource fork an empty map; the
-// new file gets `creator` and `fileType`. Status in ResError: dupFNErr when
-// the fork already holds resources, and File Manager errors.
+// Creates the file if needed and gives its resource fork (kept in the file's
+// AppleDouble companion) an empty map; a new file gets `creator` and
+// `fileType`. Status in ResError: dupFNErr when the fork already holds
+// something, and File Manager errors.
 void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, SInt16 scriptTag);
 
 // Opens the resource fork of the file and makes it current. The reference
@@ -71,17 +72,18 @@ ResFileRefNum FSOpenResFile(const FSRef* ref, SInt8 permission);
 
 // Creates the file `name` (UTF-16) in the folder `parentRef` with an empty
 // resource map in the fork `forkName` (the data fork's name is empty, the
-// resource fork's "RESOURCE_FORK"). whichInfo and catalogInfo are ignored
-// but for the Finder information's type and creator. newRef and newSpec may
-// be null. dupFNErr when the file exists, paramErr for other fork names,
-// File Manager errors otherwise.
+// resource fork's "RESOURCE_FORK", as FSGetDataForkName and
+// FSGetResourceForkName give them). whichInfo and catalogInfo are ignored.
+// newRef and newSpec may be null. dupFNErr when the file exists,
+// errFSForkNotFound for other fork names, File Manager errors otherwise.
 OSErr FSCreateResourceFile(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
                            FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo,
                            UniCharCount forkNameLength, const UniChar* forkName, FSRef* newRef,
                            FSSpec* newSpec);
 
 // Opens the resources kept in the fork `forkName` of the file and makes it
-// current; *refNum receives the reference number.
+// current; *refNum receives the reference number. errFSForkNotFound for a
+// fork name other than the two above.
 OSErr FSOpenResourceFile(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
                          SInt8 permissions, ResFileRefNum* refNum);
 
@@ -179,16 +181,3 @@ void GetIndString(Str255 theString, SInt16 strListID, SInt16 index);
 // The 'STR ' resource `stringID`, a resource handle of a length-prefixed
 // string; null when absent.
 StringHandle GetString(SInt16 stringID);
-
-// --- Platform extension --------------------------------------------------------
-// Not a toolbox call: how managers hand out resources whose data is a record
-// with 16- or 32-bit fields ('CURS'), kept big-endian in the file.
-
-// Turns a record's big-endian fields into the host's order; applied twice it
-// gives the bytes back, so the same routine turns them back for writing.
-using ResByteOrderProcPtr = void (*)(void* data, Size size);
-
-// The resource along the chain as GetResource finds it, with `swap` applied
-// to its data the first time it is handed out this way; when it is written,
-// a copy is turned back first. Null with resNotFound when absent.
-Handle GetResourceInHostOrder(ResType theType, ResID theID, ResByteOrderProcPtr swap);

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "SupportLib/LibraryStart.h"
+#include "SupportLib/StringFileFormat.h"
+#include "SupportLib/WindowControl.h"
 #include "platform/quickdraw/PixelPicture.h"
 #include "toolbox/Memory.h"
+#include "toolbox/QDText.h"
 
 namespace {
 
@@ -57,6 +60,23 @@ TEST(LibraryStartTest, EditKeys) {
     const bool edit = code == 0x08 || (code >= 0x1C && code <= 0x1F) || code == 0x7F;
     EXPECT_EQ(bool(IsEditKey(char(code))), edit) << code;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryStartTest, InitSupportLibSetsTheLibraryUp) {
+  const UInt32 savedFlags = SwapQDTextFlags(0);
+  const SupportLibData saved = slibTheData;
+  const SupportLibData range{900, 950};
+  // Tests have no bundle with IndexedStrings.
+  EXPECT_EQ(InitSupportLib(0, &range), kBadStringFileErr);
+  EXPECT_EQ(slibTheData.windowKindRangeStart, 900);
+  EXPECT_EQ(slibTheData.windowKindRangeEnd, 950);
+  EXPECT_EQ(SwapQDTextFlags(savedFlags), 6u);
+  EXPECT_EQ(gGrayPat.pat[0], 0xAA);
+  slibTheData = saved;
 }
 
 }  // namespace

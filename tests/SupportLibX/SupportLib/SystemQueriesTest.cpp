@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "SupportLib/SystemQueries.h"
 #include "support/TempFolder.h"
@@ -135,6 +136,39 @@ TEST(SystemQueriesTest, SpeechFollowsTheSynthesizerOnThePath) {
   setenv("PATH", temp.Path().c_str(), 1);
   EXPECT_FALSE(SpeechAvailable());
   setenv("PATH", saved.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VolumesTest, OnLinePagesThroughEveryVolume) {
+  const UInt16 total = NumVolsOnLine();
+  ASSERT_GE(total, 1);
+  std::vector<SInt16> seen;
+  SInt16 index = 1;
+  OSErr err = noErr;
+  for (int page = 0; page < 1000 && err == noErr; ++page) {
+    FSSpec slots[2];
+    SInt16 filled = -1;
+    err = OnLine(slots, 2, &filled, &index);
+    ASSERT_TRUE(err == noErr ? filled == 2 : filled < 2) << err;
+    for (SInt16 i = 0; i < filled; ++i) {
+      const SInt32 parID = slots[i].parID;  // a packed field: copied before comparing
+      EXPECT_EQ(parID, fsRtParID);
+      EXPECT_GT(slots[i].name[0], 0);
+      seen.push_back(slots[i].vRefNum);
+    }
+  }
+  EXPECT_EQ(err, nsvErr);
+  EXPECT_EQ(seen.size(), total);
+  EXPECT_EQ(index, SInt16(total + 1));
+
+  SInt16 filled = 9;
+  SInt16 start = 1;
+  EXPECT_EQ(OnLine(nullptr, 0, &filled, &start), noErr);
+  EXPECT_EQ(filled, 0);
+  EXPECT_EQ(start, 1);
 }
 
 }  // namespace

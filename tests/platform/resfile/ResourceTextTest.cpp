@@ -146,14 +146,24 @@ TEST(ResourceText, EveryFormPrintsBackAsWritten) {
 }
 
 TEST(ResourceText, BytesWithoutATypedFormPrintAsHex) {
-  // A string list that claims more strings than it holds, and a cursor of
-  // the wrong size, cannot be written in their typed forms.
+  // A string list that claims more strings than it holds, cursors of the
+  // wrong size (empty among them) and an item list that claims two items and
+  // ends inside the first cannot be written in their typed forms.
   const char source[] = R"(resource 'STR#' 1 {
   hex "00050141"
 }
 
 resource 'CURS' 2 {
   hex "0000"
+}
+
+resource 'CURS' 3 {
+  hex ""
+}
+
+resource 'DITL' 4 {
+  hex "00010000 00000000 00000000 00000801"
+  hex "61"
 }
 )";
   ResourceImage image;

@@ -114,6 +114,51 @@ TEST_F(ResourceManager, AddAndUpdateWriteTheFormatByteForByte) {
   EXPECT_EQ(BytesOf(Get1IndResource('STR ', 2)), std::string("\0", 1));
 }
 
+TEST_F(ResourceManager, ResourceForkAndDataForkHoldTheSameFile) {
+  FSSpec spec;
+  ASSERT_EQ(FSPathMakeFSSpec(temp / "Forked", &spec), fnfErr);
+  FSpCreateResFile(&spec, 'QBLY', 'TEST', 0);
+  ASSERT_EQ(ResError(), noErr);
+  FSpCreateResFile(&spec, 'QBLY', 'TEST', 0);
+  EXPECT_EQ(ResError(), dupFNErr);
+  FInfo info;
+  ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+  EXPECT_EQ(info.fdType, OSType('TEST'));
+  EXPECT_EQ(info.fdCreator, OSType('QBLY'));
+
+  ResFileRefNum refNum = FSpOpenResFile(&spec, fsRdWrPerm);
+  ASSERT_NE(refNum, kResFileNotOpened);
+  Str255 hi;
+  PStrFromView("Hi", hi);
+  AddResource(HandleOf(std::string_view("\x02Hi", 3)), 'STR ', 128, hi);
+  AddResource(HandleOf("abc"), 'TEXT', 1000, nullptr);
+  AddResource(HandleOf(std::string_view("\0", 1)), 'STR ', 129, nullptr);
+  CloseResFile(refNum);
+  EXPECT_EQ(ResError(), noErr);
+  EXPECT_EQ(std::filesystem::file_size(temp / "Forked"), 0u) << "the data fork is untouched";
+
+  // The resource fork's bytes are the hand-made file, as a data fork holds it.
+  SInt16 fork;
+  ASSERT_EQ(FSpOpenRF(&spec, fsRdPerm, &fork), noErr);
+  std::vector<UInt8> bytes(1000);
+  SInt32 count = SInt32(bytes.size());
+  EXPECT_EQ(FSRead(fork, &count, bytes.data()), eofErr);
+  FSClose(fork);
+  bytes.resize(size_t(count));
+  EXPECT_EQ(bytes, HandMadeResourceFile());
+
+  refNum = FSpOpenResFile(&spec, fsRdPerm);
+  EXPECT_EQ(BytesOf(Get1Resource('TEXT', 1000)), "abc");
+  EXPECT_EQ(BytesOf(GetNamedResource('STR ', hi)), std::string("\x02Hi", 3));
+
+  // A file with an empty resource fork has no resources to open.
+  temp.MakeFile("Plain", "data");
+  FSSpec plain;
+  FSPathMakeFSSpec(temp / "Plain", &plain);
+  EXPECT_EQ(FSpOpenResFile(&plain, fsRdPerm), kResFileNotOpened);
+  EXPECT_EQ(ResError(), resFNotFound);
+}
+
 TEST_F(ResourceManager, ChainSearchesCurrentFileThenApplicationThenSystem) {
   // The system file's watch, before any application file exists.
   Handle systemWatch = GetResource('CURS', 4);
