@@ -1,10 +1,12 @@
 // Start-up of the real program: the time from exec of the built
 // Quillby.app/Contents/MacOS/Quillby until its window's first frame shows on a
-// virtual X display (Xvfb), next to the exec of /bin/true in the same run.
+// virtual X display (Xvfb), next to a minimal SDL program of ours that opens
+// one window and presents one white frame (bench/minimal), and the exec of
+// /bin/true, in the same run.
 // The window is watched from outside with Xlib: it counts as shown once the
 // paper of its picture (white) is on the screen, that is once the program
 // has presented its first frame. The program ends with the median start-up
-// beside the 150 ms it should stay under.
+// beside the minimal program's, and their ratio (goal: at most 1.2).
 //
 // Needs Xvfb (scripts/install-deps installs it); without it, or without the
 // built bundle, the benchmark says so and measures nothing.
@@ -45,6 +47,10 @@ fs::path ProgramPath() {
   // The benchmark lies in <build>/bench; the bundle in <build>.
   const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
   return build / "Quillby.app" / "Contents" / "MacOS" / "Quillby";
+}
+
+fs::path MinimalPath() {
+  return fs::read_symlink("/proc/self/exe").parent_path() / "minimal" / "minimal_window";
 }
 
 // Starts `path` with no arguments, its output thrown away; 0 on failure.
@@ -187,22 +193,31 @@ std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& 
 }
 
 std::vector<double> gFirstFrames;
+std::vector<double> gMinimalFirstFrames;
 
-void BM_QuillbyFirstFrame(benchmark::State& state) {
-  const std::string program = ProgramPath().string();
+void TimeFirstFrames(benchmark::State& state, const std::string& program,
+                     std::vector<double>& firstFrames) {
   double mappedMs = 0;
   for (auto _ : state) {
     const std::optional<StartupTimes> times = TimeOneStartup(gDisplay->display(), program);
     if (!times) {
-      state.SkipWithError("Quillby's window did not show");
+      state.SkipWithError("the window did not show");
       return;
     }
     state.SetIterationTime(times->firstFrameMs / 1000.0);
     mappedMs += times->mappedMs;
-    gFirstFrames.push_back(times->firstFrameMs);
+    firstFrames.push_back(times->firstFrameMs);
   }
   // When the window was mapped, before its first frame was drawn into it.
   state.counters["mapped_ms"] = benchmark::Counter(mappedMs, benchmark::Counter::kAvgIterations);
+}
+
+void BM_QuillbyFirstFrame(benchmark::State& state) {
+  TimeFirstFrames(state, ProgramPath().string(), gFirstFrames);
+}
+
+void BM_MinimalFirstFrame(benchmark::State& state) {
+  TimeFirstFrames(state, MinimalPath().string(), gMinimalFirstFrames);
 }
 
 void BM_ExecBinTrue(benchmark::State& state) {
@@ -235,6 +250,11 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Iterations(15)
       ->Unit(benchmark::kMillisecond);
+  if (fs::exists(MinimalPath()))
+    benchmark::RegisterBenchmark("Startup/MinimalSdlWindowToFirstFrame", BM_MinimalFirstFrame)
+        ->UseManualTime()
+        ->Iterations(15)
+        ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Startup/ExecBinTrue", BM_ExecBinTrue)
       ->UseManualTime()
       ->Iterations(50)
@@ -242,11 +262,21 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
+  auto median = [](std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+  };
   if (!gFirstFrames.empty()) {
-    std::sort(gFirstFrames.begin(), gFirstFrames.end());
-    const double median = gFirstFrames[gFirstFrames.size() / 2];
+    const double quillby = median(gFirstFrames);
     std::printf("Startup: exec to first frame, median %.1f ms of %zu runs (target under %.0f ms)\n",
-                median, gFirstFrames.size(), kTargetMs);
+                quillby, gFirstFrames.size(), kTargetMs);
+    if (!gMinimalFirstFrames.empty()) {
+      const double minimal = median(gMinimalFirstFrames);
+      std::printf(
+          "Startup: the minimal SDL window, median %.1f ms; Quillby takes %.2f times it "
+          "(goal: at most 1.2)\n",
+          minimal, quillby / minimal);
+    }
   }
   return 0;
 }

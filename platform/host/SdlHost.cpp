@@ -7,7 +7,10 @@
 // back buffers per window (on a machine without a GPU, Mesa's software
 // rasterizer), which cost tens of megabytes for what is only ever a copy of
 // pixels drawn by QuickDraw; the window surface is one image per window, in
-// shared memory on X11, and nothing else.
+// shared memory on X11, and nothing else. Measured on Xvfb, where GL is
+// Mesa's software rasterizer as on any machine without a GPU: through a GL
+// texture Quillby held 116 MB after start-up and each further window added
+// 13.5 MB; through the window surface, 21 MB and 2.4 MB.
 //
 // Covers: windows (hidden at birth, resizable or not), presenting at the
 // display's pixel density (a surface larger than the window's size in points

@@ -56,6 +56,37 @@ TEST_F(StartUpTest, OpensOneVisibleColouringWindowUnderTheMenuBar) {
   EXPECT_EQ(0u, SwapQDTextFlags(0));
 }
 
+// Seen from a handler below the program's while the loop runs.
+struct DuringTheLoop {
+  UInt32 textFlags = 0;
+  bool appSpecFilled = false;
+  static OSStatus Look(EventHandlerCallRef, EventRef, void* userData) {
+    auto* seen = static_cast<DuringTheLoop*>(userData);
+    seen->textFlags = SwapQDTextFlags(0);
+    SwapQDTextFlags(seen->textFlags);
+    seen->appSpecFilled = gAppFSSpec.name[0] != 0;
+    return eventNotHandledErr;
+  }
+};
+
+TEST_F(StartUpTest, TheLoopRunsWithQuartzTextAndTheAppPlaceAndGivesTheFlagsBack) {
+  // A value that is neither what start-up sets nor zero.
+  const UInt32 before = kQDUseTrueTypeScalerGlyphs;
+  SwapQDTextFlags(before);
+  gAppFSSpec = {};
+  DuringTheLoop seen;
+  static const EventTypeSpec kCommands[] = {{kEventClassCommand, kEventCommandProcess}};
+  ASSERT_EQ(noErr,
+            InstallApplicationEventHandler(DuringTheLoop::Look, 1, kCommands, &seen, nullptr));
+  // Ctrl+N typed as the program starts: the command runs inside its loop.
+  host->PushKey(kNoHostWindow, 'n', U'n', kHostModCtrl);
+
+  ASSERT_EQ(noErr, StartUp());
+  EXPECT_EQ(kQDUseCGTextRendering | kQDUseCGTextMetrics, seen.textFlags);
+  EXPECT_TRUE(seen.appSpecFilled) << "gAppFSSpec is filled before the loop";
+  EXPECT_EQ(before, SwapQDTextFlags(0)) << "the flags the program found come back";
+}
+
 TEST_F(StartUpTest, AFaultyBundleEndsStartUpWithItsStatusAndNoWindow) {
   struct Case {
     const char* what;
