@@ -217,6 +217,14 @@ SInt16 CountCStr(const char* theString) {
   return count;
 }
 
+SInt16 CountRowssp(ListHandle theList) {
+  if (!theList || (*theList)->dataBounds.bottom <= 0 || (*theList)->dataBounds.right <= 0) return 0;
+  Cell cell{0, 0};
+  SInt16 rows = 1;
+  while (LNextCell(false, true, &cell, theList)) ++rows;
+  return rows;
+}
+
 void DrawDBnum(SInt32 theNum) {
   Str255 text;
   NumToString(theNum, text);

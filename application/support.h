@@ -10,6 +10,7 @@
 
 #include "SupportLib/ClassicEvents.h"
 #include "toolbox/Dialogs.h"
+#include "toolbox/Lists.h"
 #include "toolbox/Menus.h"
 #include "toolbox/Windows.h"
 
@@ -87,6 +88,10 @@ Boolean IsEDLWindow(WindowRef theWindow);
 
 // The bytes before the terminating zero (0 for null).
 SInt16 CountCStr(const char* theString);
+
+// The number of rows of the list, found by stepping down its first column
+// from cell (0, 0); 0 for an empty list or none.
+SInt16 CountRowssp(ListHandle theList);
 
 // Draws theNum in decimal at (5, 30) after erasing (0, 0, 50, 100) of the
 // current port.

@@ -47,6 +47,9 @@ void ModalDialog(ModalFilterUPP, DialogItemIndex* itemHit) {
   if (!dialog) return;
   dialog->hit = 0;
   while (dialog->hit == 0) {
+    // A modal loop is a loop of its own: windows are brought up to date here
+    // even when the dialog was opened from inside an event handler.
+    UpdateWindows();
     Host* host = GetHost();
     HostEvent event;
     if (!host || !TakeHostEvent(&event, kWaitMs)) {

@@ -135,6 +135,14 @@ TEST_F(SupportHelpers, SmallHelpers) {
   EXPECT_EQ(CountCStr("Quillby"), 7);
   EXPECT_EQ(CountCStr(nullptr), 0);
 
+  for (SInt16 rows : {0, 1, 5}) {
+    const ListBounds bounds{0, 0, rows, 2};
+    ListHandle list = LNew(nullptr, &bounds, Point{16, 64}, 0, window, false, false, false, true);
+    EXPECT_EQ(CountRowssp(list), rows);
+    LDispose(list);
+  }
+  EXPECT_EQ(CountRowssp(nullptr), 0);
+
   EXPECT_EQ(CommonDStart(31000, 1, 2), nullptr);  // no such dialog
   WindowToFrontByNumber(0, 0);
   WindowToFrontByNumber(0, 777);         // no window of that kind: nothing
