@@ -63,8 +63,6 @@ OSErr OpenForkAt(const std::string& path, ForkKind kind, SInt8 permission, SInt1
   if (kind == ForkKind::data) {
     fork.fd = open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fork.fd < 0) return OSErrFromErrno(errno);
-    // Forks are mostly read front to back: read further ahead.
-    posix_fadvise(fork.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   } else {
     ResourceForkPlace place;
     OSErr err = OpenItemResourceFork(path, writing, place);
@@ -173,8 +171,8 @@ OSErr WriteFork(OpenFork& fork, SInt64 position, UInt64 request, const void* buf
     ssize_t put = pwrite(fork.fd, bytes + actual, chunk,
                          static_cast<off_t>(fork.forkOffset + position + SInt64(actual)));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      err = OSErrFromErrno(errno, Access::write);
+    if (put <= 0) {
+      err = put < 0 ? OSErrFromErrno(errno, Access::write) : OSErr(dskFulErr);
       break;
     }
     actual += static_cast<UInt64>(put);
