@@ -3,6 +3,7 @@
 // resize, a move and closing do, and further windows from the menus.
 
 #include "QuillbyHarness.h"
+#include "toolbox/Memory.h"
 
 namespace {
 
@@ -50,6 +51,44 @@ class ColouringWindowTest : public QuillbyTest {
     ReleaseEvent(event);
   }
 };
+
+TEST_F(ColouringWindowTest, ItsRecordHoldsItsRoutinesDataAndTheLibrarysDefaults) {
+  ASSERT_EQ(noErr, StartUp());
+  const windowControl* record = QuillbyRecord(MainWindow());
+  ASSERT_NE(nullptr, record);
+  EXPECT_EQ(0u, record->windowID) << "never given to AddWindowID: the record is no handle";
+  EXPECT_EQ(&SaveQuillbyWIND, record->saveMe);
+  EXPECT_EQ(&CloseQuillbyWIND, record->closeMe);
+  EXPECT_EQ(&KeyQuillbyWIND, record->keyMe);
+  EXPECT_EQ(&EditQuillbyWINDWindow, record->editMe);
+  EXPECT_EQ(&IdleQuillbyWIND, record->idleMe);
+  EXPECT_EQ(&AEQuillbyWIND, record->appleEventMe);
+  EXPECT_EQ(&GenQuillbyWIND, record->generalMe);
+  EXPECT_EQ(&CommandQuillbyWIND, record->commandMe);
+  EXPECT_NE(nullptr, record->drawMe);
+  EXPECT_NE(nullptr, record->clickMe);
+  EXPECT_EQ(nullptr, record->activateMe);
+  EXPECT_EQ(nullptr, record->deactMe);
+  EXPECT_NE(nullptr, record->undoAction);
+  EXPECT_EQ(nullptr, record->dataStore2);
+  EXPECT_EQ((Rect{-1, -1, -1, -1}), record->windowSizeBounds);
+  EXPECT_EQ((Rect{-1, -1, -1, -1}), record->contentInset);
+  EXPECT_FALSE(record->windowDirty);
+  EXPECT_EQ(0, record->windowName[0]);
+
+  const QuillbyWindData* data = QuillbyData(MainWindow());
+  ASSERT_NE(nullptr, data);
+  EXPECT_EQ(Size(sizeof(QuillbyWindData)), GetHandleSize(record->dataStore));
+  EXPECT_NE(nullptr, data->main);
+  EXPECT_NE(nullptr, data->pal);
+  EXPECT_FALSE(data->fileDirty);
+  EXPECT_EQ(kQuillbyBlack, data->colorNow);
+  Rect content;
+  GetWindowPortBounds(MainWindow(), &content);
+  EXPECT_EQ((Rect{SInt16(content.bottom - 119), SInt16(content.right - 119),
+                  SInt16(content.bottom - 20), SInt16(content.right - 20)}),
+            data->colorBox);
+}
 
 TEST_F(ColouringWindowTest, At400By300ThePaletteBevelsAndTextSitInTheLowerRightCorner) {
   ASSERT_EQ(noErr, StartUp());
