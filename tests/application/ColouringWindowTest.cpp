@@ -2,8 +2,13 @@
 // content, the palette with its bevels and the four lines of text, what a
 // resize, a move and closing do, and further windows from the menus.
 
+#include <algorithm>
+#include <cstring>
+
 #include "QuillbyHarness.h"
+#include "SupportLib/DrawHelpers.h"
 #include "toolbox/Memory.h"
+#include "toolbox/QDOffscreen.h"
 
 namespace {
 
@@ -111,12 +116,50 @@ TEST_F(ColouringWindowTest, At400By300ThePaletteBevelsAndTextSitInTheLowerRightC
   }
 
   // From the bottom up: "resize the window", "To clear", "and make up
-  // Quillby", "Pick a color", each in its 14-pixel band over the palette.
-  const short bandBottoms[] = {177, 163, 149, 135};
-  for (short bottom : bandBottoms) {
-    const Rect band = {SInt16(bottom - 14), 281, bottom, 380};
-    EXPECT_GT(CountInk(window, band), 20) << "text in the band ending at " << bottom;
+  // Quillby", "Pick a color", each centred in its 14-pixel band over the
+  // palette: the same lines drawn with the window's font into a scratch port
+  // put their ink on exactly the same pixels.
+  const char* const lines[] = {"resize the window", "To clear", "and make up Quillby",
+                               "Pick a color"};
+  const CGrafPtr windowPort = GetWindowPort(window);
+  const Rect area = {0, 0, 56, 99};  // the four bands, 121 to 177 in the window
+  GWorldPtr scratch = nullptr;
+  ASSERT_EQ(noErr, NewGWorld(&scratch, 32, &area, nullptr, nullptr, 0));
+  CGrafPtr savedPort = nullptr;
+  GDHandle savedDevice = nullptr;
+  GetGWorld(&savedPort, &savedDevice);
+  SetGWorld(scratch, nullptr);
+  EraseRect(&area);
+  TextFont(windowPort->txFont);
+  TextSize(windowPort->txSize);
+  TextFace(windowPort->txFace);
+  TextMode(windowPort->txMode);
+  const UInt32 savedFlags = SwapQDTextFlags(kQDUseCGTextRendering | kQDUseCGTextMetrics);
+  Rect band = {42, 0, 56, 99};
+  for (const char* line : lines) {
+    Str255 text;
+    text[0] = UInt8(std::strlen(line));
+    std::memcpy(text + 1, line, text[0]);
+    StringInBox(text, &band);
+    OffsetRect(&band, 0, -14);
   }
+  SwapQDTextFlags(savedFlags);
+  SetGWorld(savedPort, savedDevice);
+  PixMapHandle pixMap = GetGWorldPixMap(scratch);
+  std::string expected, seen;
+  for (int v = 0; v < 56; ++v) {
+    const auto* row =
+        reinterpret_cast<const UInt32*>(GetPixBaseAddr(pixMap) + v * GetPixRowBytes(pixMap));
+    for (int h = 0; h < 99; ++h) {
+      expected += IsInk(row[h]) ? '#' : '.';
+      seen += IsInk(Seen(window, 281 + h, 121 + v)) ? '#' : '.';
+    }
+    expected += '\n';
+    seen += '\n';
+  }
+  DisposeGWorld(scratch);
+  EXPECT_GT(std::count(expected.begin(), expected.end(), '#'), 80);
+  EXPECT_EQ(expected, seen);
   // The gap between the text and the palette stays clear.
   EXPECT_EQ(0, CountInk(window, Rect{177, 281, 181, 380}));
 }
