@@ -58,7 +58,6 @@ TEST_F(AboutWindowTest, AskedForThreeTimesThereIsOneAboutWindow) {
 }
 
 TEST_F(AboutWindowTest, ItsRecordIsAHandleWithItsSlotsAndARegistryNumber) {
-  ASSERT_EQ(noErr, StartUp());
   ASSERT_EQ(noErr, Command(kHICommandAbout));
   auto record = reinterpret_cast<windowControlHandle>(GetWRefCon(About()));
   ASSERT_NE(nullptr, record);
@@ -84,7 +83,6 @@ TEST_F(AboutWindowTest, ItsRecordIsAHandleWithItsSlotsAndARegistryNumber) {
 }
 
 TEST_F(AboutWindowTest, LosingAndGainingTheFocusRedrawsItWhole) {
-  ASSERT_EQ(noErr, StartUp());
   ASSERT_EQ(noErr, Command(kHICommandAbout));
   Rect content;
   GetWindowPortBounds(About(), &content);
