@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "QuillbyHarness.h"
+#include "QuillbyPainting.h"
 #include "SupportLib/DrawHelpers.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDOffscreen.h"
