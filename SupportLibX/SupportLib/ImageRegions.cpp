@@ -1,5 +1,9 @@
 #include "SupportLib/ImageRegions.h"
 
+#include <bit>
+#include <cstring>
+#include <vector>
+
 #include "toolbox/Memory.h"
 #include "toolbox/QDOffscreen.h"
 #include "toolbox/Windows.h"
@@ -32,6 +36,50 @@ bool PictureFrame(PicHandle thePic, Rect* frame) {
   if (GetHandleSize(reinterpret_cast<Handle>(thePic)) < Size(sizeof(Picture))) return false;
   *frame = (*thePic)->picFrame;
   return true;
+}
+
+// The one-bit image of an eight-bit one whose every pixel is `white` or
+// `black`: a set bit for each pixel but white, rows padded to 16 bits.
+// False, with `bits` unspecified, when some other pixel value turns up.
+//
+// Drawing through AssGjksLsssaI leaves only those two values, and carrying
+// them over to one bit is known: white clears the bit, black sets it. So
+// the region can be read from this image, packed eight pixels at a time,
+// without asking the general depth change for every pixel.
+bool PackTwoToneRows(const UInt8* base, long rowBytes, int width, int height, UInt8 white,
+                     UInt8 black, std::vector<UInt8>* bits, short* bitRowBytes) {
+  // Eight pixels are read as one word, the first in the low byte.
+  static_assert(std::endian::native == std::endian::little);
+  constexpr UInt64 kLows = 0x0101010101010101ull;
+  const int packedBytes = ((width + 15) / 16) * 2;
+  bits->assign(size_t(packedBytes) * size_t(height), 0);
+  // High bit of each byte set where that byte of `word` is not zero.
+  auto nonZeroBytes = [](UInt64 word) {
+    constexpr UInt64 kSevens = 0x7F7F7F7F7F7F7F7Full;
+    return (((word & kSevens) + kSevens) | word) & ~kSevens;
+  };
+  UInt64 strays = 0;  // high bits of pixels that are neither white nor black
+  for (int y = 0; y < height; ++y) {
+    const UInt8* row = base + long(y) * rowBytes;
+    UInt8* out = bits->data() + size_t(y) * size_t(packedBytes);
+    for (int x = 0; x < width; x += 8) {
+      UInt64 pixels;
+      if (width - x >= 8) {
+        std::memcpy(&pixels, row + x, 8);
+      } else {
+        // The last few pixels, the rest of the word made white.
+        pixels = kLows * white;
+        std::memcpy(&pixels, row + x, size_t(width - x));
+      }
+      const UInt64 notWhite = nonZeroBytes(pixels ^ (kLows * white));
+      strays |= notWhite & nonZeroBytes(pixels ^ (kLows * black));
+      // Gather the eight high bits, the first pixel (lowest address) into
+      // the top bit of the byte.
+      out[x >> 3] = UInt8(((notWhite >> 7) * 0x8040201008040201ull) >> 56);
+    }
+  }
+  *bitRowBytes = short(packedBytes);
+  return strays == 0;
 }
 
 }  // namespace
@@ -73,9 +121,23 @@ RgnHandle PictureToRgn(PicHandle thePic) {
   DrawPicture(thePic, &frame);
   DelSearch(filter);
 
-  // Down to one bit, white clear and black set, then the set bits.
-  UpdateGWorld(&world, 1, &work, nullptr, nullptr, clipPix);
-  BitMapToRegion(region, GetPortBitMapForCopyBits(world));
+  // Down to one bit, white clear and black set, then the set bits. The
+  // pixels are packed here when they are the two expected values, which is
+  // the case for anything drawn through the filter; otherwise the world
+  // itself changes depth.
+  PixMapHandle pixels = GetGWorldPixMap(world);
+  std::vector<UInt8> bits;
+  short bitRowBytes = 0;
+  if (PackTwoToneRows(reinterpret_cast<const UInt8*>(GetPixBaseAddr(pixels)),
+                      GetPixRowBytes(pixels), work.right - work.left, work.bottom - work.top,
+                      UInt8(Color2Index(&kWhite)), UInt8(Color2Index(&kBlack)), &bits,
+                      &bitRowBytes)) {
+    const BitMap packed{reinterpret_cast<Ptr>(bits.data()), bitRowBytes, work};
+    BitMapToRegion(region, &packed);
+  } else {
+    UpdateGWorld(&world, 1, &work, nullptr, nullptr, clipPix);
+    BitMapToRegion(region, GetPortBitMapForCopyBits(world));
+  }
 
   DisposeGWorld(world);
   DisposeColorSearchUPP(filter);

@@ -110,6 +110,114 @@ class OutcomeCache {
   Outcome mValues[256];
 };
 
+template <int Depth>
+UInt32 ReadPixel(const UInt8* row, int x) {
+  if constexpr (Depth == 1) return (row[x >> 3] >> (7 - (x & 7))) & 1;
+  if constexpr (Depth == 8) return row[x];
+  if constexpr (Depth == 32) return reinterpret_cast<const UInt32*>(row)[x] & 0xFFFFFF;
+}
+
+template <int Depth>
+void WritePixel(UInt8* row, int x, UInt32 pixel) {
+  if constexpr (Depth == 1) {
+    const UInt8 bit = UInt8(0x80 >> (x & 7));
+    row[x >> 3] = (pixel & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+  }
+  if constexpr (Depth == 8) row[x] = UInt8(pixel);
+  if constexpr (Depth == 32) reinterpret_cast<UInt32*>(row)[x] = pixel & 0xFFFFFF;
+}
+
+// `count` pixels of an 8- or 32-bit row from `x` on set to `pixel`.
+template <int Depth>
+void FillPixels(UInt8* row, int x, int count, UInt32 pixel) {
+  if constexpr (Depth == 8) std::memset(row + x, int(pixel & 0xFF), size_t(count));
+  if constexpr (Depth == 32) {
+    UInt32* out = reinterpret_cast<UInt32*>(row) + x;
+    std::fill(out, out + count, pixel & 0xFFFFFF);
+  }
+}
+
+// One row of an unscaled copy: runs of one source value share one lookup.
+template <int SrcDepth, int DstDepth>
+void CopyRow(const UInt8* src, int srcX, UInt8* dst, int dstX, int count, OutcomeCache& outcomes) {
+  UInt32 last = 0;
+  UInt32 value = 0;
+  bool known = false;
+  auto valueOf = [&](UInt32 pixel) {
+    if (!known || pixel != last) {
+      value = outcomes.For(pixel).value;
+      last = pixel;
+      known = true;
+    }
+    return value;
+  };
+  if constexpr (DstDepth == 1) {
+    // A destination byte at a time: its bits gathered, then written once.
+    int i = 0;
+    for (int x = dstX; x < dstX + count;) {
+      const int first = x & 7;
+      const int last8 = std::min(8, first + (dstX + count - x));
+      UInt8 bits = 0, mask = 0;
+      for (int b = first; b < last8; ++b, ++i) {
+        const UInt8 bit = UInt8(0x80 >> b);
+        mask |= bit;
+        if (valueOf(ReadPixel<SrcDepth>(src, srcX + i)) & 1) bits |= bit;
+      }
+      UInt8& byte = dst[x >> 3];
+      byte = UInt8((byte & ~mask) | bits);
+      x += last8 - first;
+    }
+  } else if constexpr (SrcDepth == 32) {
+    // Images are mostly long runs of one colour: each run's end is found
+    // four pixels a step, comparing two pixels per 64-bit word (the unused
+    // top byte of each left out), then the run is filled at once.
+    const UInt8* in = src + size_t(srcX) * 4;
+    constexpr UInt64 kColourBits = 0x00FFFFFF00FFFFFFull;
+    for (int i = 0; i < count;) {
+      const UInt32 pixel = ReadPixel<32>(in, i);
+      const UInt64 pair = UInt64(pixel) * 0x0000000100000001ull;
+      int end = i + 1;
+      for (; end + 4 <= count; end += 4) {
+        UInt64 a, b;
+        std::memcpy(&a, in + size_t(end) * 4, 8);
+        std::memcpy(&b, in + size_t(end) * 4 + 8, 8);
+        if (((a ^ pair) | (b ^ pair)) & kColourBits) break;
+      }
+      while (end < count && ReadPixel<32>(in, end) == pixel) ++end;
+      FillPixels<DstDepth>(dst, dstX + i, end - i, valueOf(pixel));
+      i = end;
+    }
+  } else {
+    for (int i = 0; i < count; ++i)
+      WritePixel<DstDepth>(dst, dstX + i, valueOf(ReadPixel<SrcDepth>(src, srcX + i)));
+  }
+}
+
+using RowCopier = void (*)(const UInt8*, int, UInt8*, int, int, OutcomeCache&);
+
+template <int SrcDepth>
+RowCopier CopierTo(int dstDepth) {
+  switch (dstDepth) {
+    case 1:
+      return CopyRow<SrcDepth, 1>;
+    case 8:
+      return CopyRow<SrcDepth, 8>;
+    default:
+      return CopyRow<SrcDepth, 32>;
+  }
+}
+
+RowCopier CopierFor(int srcDepth, int dstDepth) {
+  switch (srcDepth) {
+    case 1:
+      return CopierTo<1>(dstDepth);
+    case 8:
+      return CopierTo<8>(dstDepth);
+    default:
+      return CopierTo<32>(dstDepth);
+  }
+}
+
 bool IsPlainCopy(SInt16 mode) {
   return (mode & 7) == srcCopy && mode != kTransparentMode;
 }
@@ -197,6 +305,27 @@ void Blit(const BlitRequest& request, const PixRegion* clip) {
 
   ModeRule rule(r, matcher);
   OutcomeCache outcomes(r.src, rule);
+
+  // Unscaled copies between unlike pixels, or through search procedures:
+  // every source pixel sets its destination pixel, row by row.
+  if (r.mode == srcCopy && unscaled && !r.plainOnly) {
+    const RowCopier copyRow = CopierFor(r.src.depth, r.dst.depth);
+    const int shift = r.srcRect.left - r.dstRect.left;
+    for (int i = 0; i < count; ++i) {
+      const pixman_box32_t& b = boxes[i];
+      const int x1 = std::max(b.x1, r.src.bounds.left - shift);
+      const int x2 = std::min(b.x2, r.src.bounds.right - shift);
+      if (x1 >= x2) continue;
+      for (int y = b.y1; y < b.y2; ++y) {
+        const int sy = sourceRow(y);
+        if (sy < r.src.bounds.top || sy >= r.src.bounds.bottom) continue;
+        copyRow(r.src.Row(sy), x1 + shift - r.src.bounds.left, r.dst.Row(y), x1 - r.dst.bounds.left,
+                x2 - x1, outcomes);
+      }
+    }
+    return;
+  }
+
   InvertMap invert(r.dst);
   const bool direct = r.src.depth == 32 && r.dst.depth == 32 && IsPlainCopy(r.mode) &&
                       !(r.mode & 4) && matcher.IsPlain();

@@ -19,7 +19,8 @@ struct BlitRequest {
   SInt16 mode = srcCopy;  // 0-7, 8-15 as 0-7, ditherCopy as srcCopy, 36 transparent
   RGBColor fore{0, 0, 0};
   RGBColor back{0xFFFF, 0xFFFF, 0xFFFF};
-  bool useSearch = true;  // show colours to the current device's search procedures
+  bool useSearch = true;   // show colours to the current device's search procedures
+  bool plainOnly = false;  // every pixel one by one, as the faster paths must agree with
 };
 
 // Copies within `clip` (destination coordinates; null: no limit besides

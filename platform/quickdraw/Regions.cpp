@@ -1,5 +1,7 @@
 #include "toolbox/Regions.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -181,6 +183,72 @@ void CloseRgn(RgnHandle dstRgn) {
   ShowPen();
 }
 
+namespace {
+
+// Up to 64 pixels of a one-bit row from pixel `x` on (a multiple of 8), the
+// leftmost in the top bit; pixels at or past `width` read as clear.
+UInt64 BitWord(const UInt8* row, int x, int width) {
+  const int byteCount = (width + 7) >> 3;
+  const int first = x >> 3;
+  UInt8 bytes[8] = {};
+  std::memcpy(bytes, row + first, size_t(std::min(8, byteCount - first)));
+  UInt64 word = 0;
+  for (UInt8 b : bytes) word = (word << 8) | b;
+  const int past = width - x;
+  if (past < 64) word &= ~(~UInt64(0) >> past);
+  return word;
+}
+
+// The set bits of a one-bit surface as one-row runs, 64 pixels at a time:
+// each run's ends are found by counting leading zeros of the word or of its
+// complement, so clear stretches and long runs cost one step per word.
+void CollectBitRuns(const qd::Surface& surface, std::vector<pixman_box32_t>* runs) {
+  const Rect& b = surface.bounds;
+  const int width = b.right - b.left;
+  for (int v = b.top; v < b.bottom; ++v) {
+    const UInt8* row = surface.Row(v);
+    int open = -1;  // start of the run not yet closed, or -1
+    for (int x = 0; x < width; x += 64) {
+      const UInt64 word = BitWord(row, x, width);
+      int pos = 0;
+      while (pos < 64) {
+        // Looking for the next set bit while no run is open, else for the next clear one.
+        const UInt64 rest = (open < 0 ? word : ~word) << pos;
+        if (!rest) break;
+        pos += __builtin_clzll(rest);
+        if (open < 0) {
+          open = x + pos;
+        } else {
+          runs->push_back(pixman_box32_t{b.left + open, v, b.left + x + pos, v + 1});
+          open = -1;
+        }
+      }
+    }
+    if (open >= 0) runs->push_back(pixman_box32_t{b.left + open, v, b.right, v + 1});
+  }
+}
+
+// Runs of pixels that are not white, one pixel at a time, for deeper surfaces.
+void CollectColorRuns(const qd::Surface& surface, std::vector<pixman_box32_t>* runs) {
+  const Rect& b = surface.bounds;
+  auto counts = [&](int h, int v) {
+    return !qd::IsWhite(qd::PixelColor(surface, surface.Get(h, v)));
+  };
+  for (int v = b.top; v < b.bottom; ++v) {
+    for (int h = b.left; h < b.right;) {
+      if (!counts(h, v)) {
+        ++h;
+        continue;
+      }
+      const int start = h;
+      while (h < b.right && counts(h, v)) ++h;
+      runs->push_back(pixman_box32_t{start, v, h, v + 1});
+    }
+  }
+}
+
+}  // namespace
+
 OSErr BitMapToRegion(RgnHandle region, const BitMap* bMap) {
   if (!Live(region) || !bMap) return paramErr;
   const qd::Surface surface = qd::SurfaceOf(bMap);
@@ -189,32 +257,10 @@ OSErr BitMapToRegion(RgnHandle region, const BitMap* bMap) {
     return noErr;
   }
   std::vector<pixman_box32_t> runs;
-  const Rect& b = surface.bounds;
-  for (int v = b.top; v < b.bottom; ++v) {
-    const UInt8* row = surface.Row(v);
-    int h = b.left;
-    while (h < b.right) {
-      if (surface.depth == 1 && ((h - b.left) & 7) == 0 && row[(h - b.left) >> 3] == 0) {
-        h += 8;  // a clear byte: nothing to collect
-        continue;
-      }
-      const UInt32 pixel = surface.Get(h, v);
-      const bool counts =
-          surface.depth == 1 ? pixel != 0 : !qd::IsWhite(qd::PixelColor(surface, pixel));
-      if (!counts) {
-        ++h;
-        continue;
-      }
-      const int start = h;
-      while (h < b.right) {
-        const UInt32 p = surface.Get(h, v);
-        const bool more = surface.depth == 1 ? p != 0 : !qd::IsWhite(qd::PixelColor(surface, p));
-        if (!more) break;
-        ++h;
-      }
-      runs.push_back(pixman_box32_t{start, v, h, v + 1});
-    }
-  }
+  if (surface.depth == 1)
+    CollectBitRuns(surface, &runs);
+  else
+    CollectColorRuns(surface, &runs);
   StoreRegion(region, qd::RegionFromBoxes(runs.data(), int(runs.size())));
   return noErr;
 }

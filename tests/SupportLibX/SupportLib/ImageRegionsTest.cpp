@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "platform/windows/WindowTestSupport.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDOffscreen.h"
+#include "toolbox/QDPictures.h"
 
 namespace {
 
@@ -80,6 +84,100 @@ TEST(ImageRegionsTest, PictureRegionIsTheGrownFrameLessPureWhite) {
                                                      }));
   DisposeRgn(region);
   KillPicture(picture);
+}
+
+// PictureToRgn done as described, step by step: the grown frame painted
+// black, the picture drawn through the filter, the world changed to one bit
+// and its set bits taken.
+RgnHandle PlainPictureRegion(PicHandle picture) {
+  RgnHandle region = NewRgn();
+  Rect frame = (*picture)->picFrame;
+  Rect work = frame;
+  InsetRect(&work, -5, -5);
+  CGrafPtr savedPort = nullptr;
+  GDHandle savedDevice = nullptr;
+  GetGWorld(&savedPort, &savedDevice);
+  GWorldPtr world = nullptr;
+  if (NewGWorld(&world, 8, &work, nullptr, nullptr, 0) != noErr) return region;
+  SetGWorld(world, nullptr);
+  const RGBColor black{0, 0, 0};
+  RGBForeColor(&black);
+  PaintRect(&work);
+  ColorSearchUPP filter = NewColorSearchUPP(AssGjksLsssaI);
+  AddSearch(filter);
+  DrawPicture(picture, &frame);
+  DelSearch(filter);
+  UpdateGWorld(&world, 1, &work, nullptr, nullptr, clipPix);
+  BitMapToRegion(region, GetPortBitMapForCopyBits(world));
+  DisposeGWorld(world);
+  DisposeColorSearchUPP(filter);
+  SetGWorld(savedPort, savedDevice);
+  return region;
+}
+
+// Seeded random pictures, drawn shapes and images alike, give exactly the
+// region of the plain way.
+TEST(ImageRegionsTest, PictureRegionMatchesThePlainWayOnRandomPictures) {
+  std::mt19937 random(20261212);
+  const RGBColor palette[] = {kWhite,  kAlmostWhite, kRed,
+                              kPalest, {0, 0, 0},    {0x8000, 0x8000, 0x8000}};
+  auto pick = [&]() -> RGBColor {
+    if (random() % 4 == 0) return RGBColor{UInt16(random()), UInt16(random()), UInt16(random())};
+    return palette[random() % std::size(palette)];
+  };
+  qdtest::TestPort scratch(8, 8, 32);
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    const short width = short(1 + random() % 90), height = short(1 + random() % 14);
+    PicHandle picture = nullptr;
+    if (round % 2 == 0) {
+      // An image: mostly white, with stretches of other colours.
+      std::vector<UInt32> pixels(size_t(width) * size_t(height), 0xFFFFFF);
+      for (UInt32& pixel : pixels)
+        if (random() % 3 == 0) {
+          const RGBColor c = pick();
+          pixel = UInt32(c.red >> 8) << 16 | UInt32(c.green >> 8) << 8 | UInt32(c.blue >> 8);
+        }
+      picture = QDNewImagePicture(pixels.data(), width, height, long(width) * 4);
+    } else {
+      // Shapes over a frame at an odd place.
+      const short top = short(int(random() % 41) - 20), left = short(int(random() % 41) - 20);
+      const Rect frame{top, left, short(top + height), short(left + width)};
+      picture = OpenPicture(&frame);
+      for (int shape = 1 + int(random() % 6); shape > 0; --shape) {
+        const short a = short(left + int(random() % (width + 4)) - 2);
+        const short b = short(left + int(random() % (width + 4)) - 2);
+        const short c = short(top + int(random() % (height + 4)) - 2);
+        const short d = short(top + int(random() % (height + 4)) - 2);
+        const Rect r{std::min(c, d), std::min(a, b), short(std::max(c, d) + 1),
+                     short(std::max(a, b) + 1)};
+        const RGBColor colour = pick();
+        RGBForeColor(&colour);
+        switch (random() % 4) {
+          case 0:
+            PaintRect(&r);
+            break;
+          case 1:
+            PaintOval(&r);
+            break;
+          case 2:
+            FrameRect(&r);
+            break;
+          default:
+            InvertRect(&r);
+            break;
+        }
+      }
+      ClosePicture();
+    }
+    ASSERT_NE(picture, nullptr);
+    RgnHandle fast = PictureToRgn(picture);
+    RgnHandle plain = PlainPictureRegion(picture);
+    EXPECT_TRUE(EqualRgn(fast, plain));
+    DisposeRgn(fast);
+    DisposeRgn(plain);
+    KillPicture(picture);
+  }
 }
 
 TEST(ImageRegionsTest, NullEmptyAndUndrawnPictures) {

@@ -222,6 +222,45 @@ TEST(RegionTest, BitMapToRegionOfAThirtyTwoSquareIcon) {
   }
 }
 
+// The plain reading of a one-bit map, pixel by pixel, against the region
+// built from it: bounds at odd places, widths off word and byte edges,
+// padding bytes full of stray bits, and sparse, even and dense pixels.
+TEST(RegionTest, BitMapToRegionMatchesEveryPixelOfRandomBitMaps) {
+  std::mt19937 random(1234);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const int width = 1 + int(random() % 200);
+    const int height = 1 + int(random() % 6);
+    const short left = short(int(random() % 81) - 40), top = short(int(random() % 21) - 10);
+    const short rowBytes = short((((width + 7) / 8 + 1) & ~1) + 2 * int(random() % 3));
+    const unsigned density = random() % 3;  // 0: sparse, 1: even, 2: dense
+    std::vector<UInt8> data(size_t(rowBytes) * size_t(height));
+    for (UInt8& byte : data) {
+      byte = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        const unsigned roll = random() % 16;
+        const bool set = density == 0 ? roll == 0 : density == 1 ? roll < 8 : roll != 0;
+        byte = UInt8((byte << 1) | (set ? 1 : 0));
+      }
+    }
+    const Rect bounds{top, left, short(top + height), short(left + width)};
+    BitMap bits{reinterpret_cast<Ptr>(data.data()), rowBytes, bounds};
+    Rgn rgn;
+    ASSERT_EQ(BitMapToRegion(rgn.h, &bits), noErr);
+    Rect extent;
+    GetRegionBounds(rgn.h, &extent);
+    if (!EmptyRgn(rgn.h)) {
+      Rect both;
+      EXPECT_TRUE(SectRect(&extent, &bounds, &both) && EqualRect(&both, &extent));
+    }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool set = (data[size_t(y) * size_t(rowBytes) + size_t(x / 8)] >> (7 - x % 8)) & 1;
+        ASSERT_EQ(PtInRgn(Point{short(top + y), short(left + x)}, rgn.h), set) << x << "," << y;
+      }
+  }
+}
+
 TEST(RegionTest, BitMapToRegionOfAPixMapCountsNonWhitePixelsInItsBounds) {
   const Rect bounds{10, 20, 14, 28};
   GWorldPtr world = nullptr;
