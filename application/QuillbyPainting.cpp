@@ -1,9 +1,9 @@
 // Picking a colour from the colouring window's palette and painting strokes
 // straight into its port.
 
-#include <cassert>
+#include "QuillbyPainting.h"
 
-#include "QuillbyWindow.h"
+#include <cassert>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "QuillbyWindow.h"
 
 #include "PascalLiteral.h"
+#include "QuillbyPainting.h"
 #include "QuillbyStartup.h"
 #include "SupportFiles/SupportFiles.h"
 #include "toolbox/Memory.h"

@@ -12,7 +12,8 @@
 // routines that read the record as a handle (AddWindowID, idDuped,
 // FocusWindow) are never given these windows.
 //
-// Not here: the menu commands that open these windows (QuillbyStartup.h).
+// Not here: the menu commands that open these windows (QuillbyStartup.h),
+// picking and painting (QuillbyPainting.h).
 
 #include "SupportLib/DrawHelpers.h"
 #include "SupportLib/WindowControl.h"
@@ -101,18 +102,6 @@ void DisposeQuillbyWIND(WindowRef theWindow);
 // Marks the whole content of the first colouring window as needing redrawing
 // when it is visible; nothing when there is none.
 void invalQuillbyWIND();
-
-// --- Picking and painting --------------------------------------------------------
-
-// With the window's port current: a mouse inside the palette selects the
-// colour under it; anywhere else it paints with a 4 by 4 pen until the button
-// is released. The foreground is black afterwards. thePoint is not read: the
-// mouse is taken as it is now, so it may be null.
-void HitQuillbyWIND(WindowRef theWindow, Point* thePoint);
-
-// Selector 7 makes the window's port current and acts as a click at the
-// mouse (HitQuillbyWIND); every other selector does nothing.
-void GenQuillbyWIND(WindowRef theWindow, UInt16 selector, void* theData);
 
 // --- The record's other routines ----------------------------------------------------
 

@@ -273,13 +273,25 @@ void Blit(const BlitRequest& request, const PixRegion* clip) {
   if (IsPlainCopy(r.mode) && matcher.IsPlain() && unscaled && r.src.depth != 1 &&
       SameTable(r.src, r.dst)) {
     const int bytesPerPixel = r.src.depth / 8;
+    const int shift = r.srcRect.left - r.dstRect.left;
     for (int i = 0; i < count; ++i) {
       const pixman_box32_t& b = boxes[i];
+      // Whole rows of both, with no padding between them, all inside the
+      // source: one copy of the block, which the C library moves faster
+      // than the same bytes row by row.
+      const long rowSize = long(b.x2 - b.x1) * bytesPerPixel;
+      if (b.x1 == r.dst.bounds.left && b.x2 == r.dst.bounds.right &&
+          b.x1 + shift == r.src.bounds.left && b.x2 + shift == r.src.bounds.right &&
+          r.dst.rowBytes == rowSize && r.src.rowBytes == rowSize &&
+          sourceRow(b.y1) >= r.src.bounds.top && sourceRow(b.y2 - 1) < r.src.bounds.bottom) {
+        std::memmove(r.dst.Row(b.y1), r.src.Row(sourceRow(b.y1)),
+                     size_t(rowSize) * size_t(b.y2 - b.y1));
+        continue;
+      }
       for (int y = b.y1; y < b.y2; ++y) {
         const int sy = sourceRow(y);
         if (sy < r.src.bounds.top || sy >= r.src.bounds.bottom) continue;
         int x1 = b.x1, x2 = b.x2;
-        const int shift = r.srcRect.left - r.dstRect.left;
         x1 = std::max(x1, r.src.bounds.left - shift);
         x2 = std::min(x2, r.src.bounds.right - shift);
         if (x1 >= x2) continue;

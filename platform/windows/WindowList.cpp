@@ -220,6 +220,7 @@ void DisposeWindow(WindowRef window) {
     hooks->disposeControls(window);
   const WindowRef previousFront = FrontWindow();
   Unlink(window);
+  if (window == previousFront) RaiseNewFront(previousFront);  // before its host window goes
   bool wasActive = window->active;
   if (Active() == window) {
     Active() = nullptr;
@@ -227,7 +228,6 @@ void DisposeWindow(WindowRef window) {
   }
   FreeWindow(window);
   if (wasActive) windows::UpdateActivation();
-  if (window == previousFront) RaiseNewFront(previousFront);
 }
 
 void ShowWindow(WindowRef window) {
@@ -247,9 +247,11 @@ void HideWindow(WindowRef window) {
   if (!IsValidWindowPtr(window) || !window->visible) return;
   const WindowRef previousFront = FrontWindow();
   window->visible = false;
+  // The next window takes the keyboard before this one's host window goes,
+  // so that no key typed in between is lost.
+  RaiseNewFront(previousFront);
   GiveBackHostParts(window);
   windows::UpdateActivation();
-  RaiseNewFront(previousFront);
 }
 
 void ShowHide(WindowRef window, Boolean showFlag) {

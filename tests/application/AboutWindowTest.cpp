@@ -57,6 +57,47 @@ TEST_F(AboutWindowTest, AskedForThreeTimesThereIsOneAboutWindow) {
   EXPECT_EQ(nullptr, (*record)->activateMe);
 }
 
+TEST_F(AboutWindowTest, ItsRecordIsAHandleWithItsSlotsAndARegistryNumber) {
+  ASSERT_EQ(noErr, Command(kHICommandAbout));
+  auto record = reinterpret_cast<windowControlHandle>(GetWRefCon(About()));
+  ASSERT_NE(nullptr, record);
+  EXPECT_EQ(Size(sizeof(windowControl)), GetHandleSize(reinterpret_cast<Handle>(record)));
+  const windowControl& slots = **record;
+  EXPECT_NE(0u, slots.windowID) << "registered with AddWindowID";
+  EXPECT_EQ(&DrawAboutWWIND, slots.drawMe);
+  EXPECT_EQ(&SaveAboutWWIND, slots.saveMe);
+  EXPECT_EQ(&CloseAboutWWIND, slots.closeMe);
+  EXPECT_EQ(&KeyAboutWWIND, slots.keyMe);
+  EXPECT_EQ(&EditAboutWWINDWindow, slots.editMe);
+  EXPECT_EQ(&SizeAboutWWIND, slots.sizeMe);
+  EXPECT_EQ(&IdleAboutWWIND, slots.idleMe);
+  EXPECT_EQ(&AEAboutWWIND, slots.appleEventMe);
+  EXPECT_EQ(&GenAboutWWIND, slots.generalMe);
+  EXPECT_EQ(&CommandAboutWWIND, slots.commandMe);
+  EXPECT_NE(nullptr, slots.clickMe);
+  EXPECT_EQ(nullptr, slots.activateMe);
+  EXPECT_EQ(nullptr, slots.deactMe);
+  ASSERT_NE(nullptr, slots.dataStore);
+  EXPECT_EQ(Size(2), GetHandleSize(slots.dataStore));
+  EXPECT_NE(nullptr, slots.undoAction);
+}
+
+TEST_F(AboutWindowTest, LosingAndGainingTheFocusRedrawsItWhole) {
+  ASSERT_EQ(noErr, Command(kHICommandAbout));
+  Rect content;
+  GetWindowPortBounds(About(), &content);
+  const UInt64 area = UInt64(content.right - content.left) * UInt64(content.bottom - content.top);
+  for (bool gained : {false, true}) {
+    SCOPED_TRACE(gained ? "activated" : "deactivated");
+    const UInt64 before = host->FindWindow(HostOf(About()))->presentedPixels;
+    host->PushFocus(HostOf(About()), gained);
+    Run();
+    EXPECT_EQ(gained, IsWindowActive(About()));
+    // Only what was drawn is presented: the whole content, drawn again.
+    EXPECT_GE(host->FindWindow(HostOf(About()))->presentedPixels - before, area);
+  }
+}
+
 TEST_F(AboutWindowTest, DismissingHidesItAndTheNextAboutShowsTheSameWindow) {
   struct Case {
     const char* what;

@@ -2,7 +2,14 @@
 // content, the palette with its bevels and the four lines of text, what a
 // resize, a move and closing do, and further windows from the menus.
 
+#include <algorithm>
+#include <cstring>
+
 #include "QuillbyHarness.h"
+#include "QuillbyPainting.h"
+#include "SupportLib/DrawHelpers.h"
+#include "toolbox/Memory.h"
+#include "toolbox/QDOffscreen.h"
 
 namespace {
 
@@ -51,6 +58,44 @@ class ColouringWindowTest : public QuillbyTest {
   }
 };
 
+TEST_F(ColouringWindowTest, ItsRecordHoldsItsRoutinesDataAndTheLibrarysDefaults) {
+  ASSERT_EQ(noErr, StartUp());
+  const windowControl* record = QuillbyRecord(MainWindow());
+  ASSERT_NE(nullptr, record);
+  EXPECT_EQ(0u, record->windowID) << "never given to AddWindowID: the record is no handle";
+  EXPECT_EQ(&SaveQuillbyWIND, record->saveMe);
+  EXPECT_EQ(&CloseQuillbyWIND, record->closeMe);
+  EXPECT_EQ(&KeyQuillbyWIND, record->keyMe);
+  EXPECT_EQ(&EditQuillbyWINDWindow, record->editMe);
+  EXPECT_EQ(&IdleQuillbyWIND, record->idleMe);
+  EXPECT_EQ(&AEQuillbyWIND, record->appleEventMe);
+  EXPECT_EQ(&GenQuillbyWIND, record->generalMe);
+  EXPECT_EQ(&CommandQuillbyWIND, record->commandMe);
+  EXPECT_NE(nullptr, record->drawMe);
+  EXPECT_NE(nullptr, record->clickMe);
+  EXPECT_EQ(nullptr, record->activateMe);
+  EXPECT_EQ(nullptr, record->deactMe);
+  EXPECT_NE(nullptr, record->undoAction);
+  EXPECT_EQ(nullptr, record->dataStore2);
+  EXPECT_EQ((Rect{-1, -1, -1, -1}), record->windowSizeBounds);
+  EXPECT_EQ((Rect{-1, -1, -1, -1}), record->contentInset);
+  EXPECT_FALSE(record->windowDirty);
+  EXPECT_EQ(0, record->windowName[0]);
+
+  const QuillbyWindData* data = QuillbyData(MainWindow());
+  ASSERT_NE(nullptr, data);
+  EXPECT_EQ(Size(sizeof(QuillbyWindData)), GetHandleSize(record->dataStore));
+  EXPECT_NE(nullptr, data->main);
+  EXPECT_NE(nullptr, data->pal);
+  EXPECT_FALSE(data->fileDirty);
+  EXPECT_EQ(kQuillbyBlack, data->colorNow);
+  Rect content;
+  GetWindowPortBounds(MainWindow(), &content);
+  EXPECT_EQ((Rect{SInt16(content.bottom - 119), SInt16(content.right - 119),
+                  SInt16(content.bottom - 20), SInt16(content.right - 20)}),
+            data->colorBox);
+}
+
 TEST_F(ColouringWindowTest, At400By300ThePaletteBevelsAndTextSitInTheLowerRightCorner) {
   ASSERT_EQ(noErr, StartUp());
   WindowRef window = MainWindow();
@@ -72,12 +117,50 @@ TEST_F(ColouringWindowTest, At400By300ThePaletteBevelsAndTextSitInTheLowerRightC
   }
 
   // From the bottom up: "resize the window", "To clear", "and make up
-  // Quillby", "Pick a color", each in its 14-pixel band over the palette.
-  const short bandBottoms[] = {177, 163, 149, 135};
-  for (short bottom : bandBottoms) {
-    const Rect band = {SInt16(bottom - 14), 281, bottom, 380};
-    EXPECT_GT(CountInk(window, band), 20) << "text in the band ending at " << bottom;
+  // Quillby", "Pick a color", each centred in its 14-pixel band over the
+  // palette: the same lines drawn with the window's font into a scratch port
+  // put their ink on exactly the same pixels.
+  const char* const lines[] = {"resize the window", "To clear", "and make up Quillby",
+                               "Pick a color"};
+  const CGrafPtr windowPort = GetWindowPort(window);
+  const Rect area = {0, 0, 56, 99};  // the four bands, 121 to 177 in the window
+  GWorldPtr scratch = nullptr;
+  ASSERT_EQ(noErr, NewGWorld(&scratch, 32, &area, nullptr, nullptr, 0));
+  CGrafPtr savedPort = nullptr;
+  GDHandle savedDevice = nullptr;
+  GetGWorld(&savedPort, &savedDevice);
+  SetGWorld(scratch, nullptr);
+  EraseRect(&area);
+  TextFont(windowPort->txFont);
+  TextSize(windowPort->txSize);
+  TextFace(windowPort->txFace);
+  TextMode(windowPort->txMode);
+  const UInt32 savedFlags = SwapQDTextFlags(kQDUseCGTextRendering | kQDUseCGTextMetrics);
+  Rect band = {42, 0, 56, 99};
+  for (const char* line : lines) {
+    Str255 text;
+    text[0] = UInt8(std::strlen(line));
+    std::memcpy(text + 1, line, text[0]);
+    StringInBox(text, &band);
+    OffsetRect(&band, 0, -14);
   }
+  SwapQDTextFlags(savedFlags);
+  SetGWorld(savedPort, savedDevice);
+  PixMapHandle pixMap = GetGWorldPixMap(scratch);
+  std::string expected, seen;
+  for (int v = 0; v < 56; ++v) {
+    const auto* row =
+        reinterpret_cast<const UInt32*>(GetPixBaseAddr(pixMap) + v * GetPixRowBytes(pixMap));
+    for (int h = 0; h < 99; ++h) {
+      expected += IsInk(row[h]) ? '#' : '.';
+      seen += IsInk(Seen(window, 281 + h, 121 + v)) ? '#' : '.';
+    }
+    expected += '\n';
+    seen += '\n';
+  }
+  DisposeGWorld(scratch);
+  EXPECT_GT(std::count(expected.begin(), expected.end(), '#'), 80);
+  EXPECT_EQ(expected, seen);
   // The gap between the text and the palette stays clear.
   EXPECT_EQ(0, CountInk(window, Rect{177, 281, 181, 380}));
 }

@@ -34,9 +34,11 @@ void LDispose(ListHandle lHandle);
 // Inserts count rows (columns) before row (column) rowNum, or at the end
 // when rowNum is past it; the number of the first new one. 0 rows for null.
 SInt16 LAddRow(SInt16 count, SInt16 rowNum, ListHandle lHandle);
+// The same for columns before column colNum; 0 for null.
 SInt16 LAddColumn(SInt16 count, SInt16 colNum, ListHandle lHandle);
 // Deletes count rows (columns) from rowNum on; count 0 deletes all.
 void LDelRow(SInt16 count, SInt16 rowNum, ListHandle lHandle);
+// The same for columns from colNum on; null does nothing.
 void LDelColumn(SInt16 count, SInt16 colNum, ListHandle lHandle);
 
 // Moves *theCell to the next cell: along its row when hNext (wrapping to

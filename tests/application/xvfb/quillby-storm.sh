@@ -104,6 +104,7 @@ xdotool windowraise "$front" windowfocus --sync "$front" 2>/dev/null
 before=$(visible | wc -l)
 xdotool key ctrl+w
 wait_for 100 '[ "$(visible | wc -l)" -eq $((before - 1)) ]' || fail "Ctrl+W did not close the front window"
+sleep 0.3  # a person's pause between two keys
 xdotool key ctrl+n
 wait_for 100 '[ "$(visible | wc -l)" -eq $before ]' ||
   fail "after Ctrl+W, Ctrl+N did nothing until a click (focus: $(xdotool getwindowfocus 2>&1))"

@@ -2,8 +2,10 @@
 
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "PixelPicture.h"
+#include "toolbox/QDOffscreen.h"
 #include "toolbox/QuickDraw.h"
 
 namespace {
@@ -152,6 +154,77 @@ TEST(CopyBitsTest, CopyMaskCopiesOnlyUnderSetMaskBits) {
   const Rect all{0, 0, 1, 4};
   CopyMask(source.bits(), mask.bits(), target.bits(), &all, &all, &all);
   EXPECT_TRUE(PictureIs(target.world(), {".#.#"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The pixel words of a 32-bit world, row by row.
+std::vector<UInt32> WordsOf(GWorldPtr world, int width, int height) {
+  PixMapHandle pixMap = GetGWorldPixMap(world);
+  std::vector<UInt32> words;
+  for (int y = 0; y < height; ++y) {
+    const auto* row =
+        reinterpret_cast<const UInt32*>(GetPixBaseAddr(pixMap) + long(y) * GetPixRowBytes(pixMap));
+    words.insert(words.end(), row, row + width);
+  }
+  return words;
+}
+
+// Whole rows between 32-bit worlds go over as one block; the oracle is the
+// plain rule, pixel by pixel: the rows copied match their source, the rest
+// stays, for many seeded sizes, places and clips.
+TEST(CopyBitsTest, WholeRowCopiesMatchThePixelByPixelRule) {
+  UInt32 seed = 12345;
+  auto next = [&seed](UInt32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    const int width = 1 + int(next(40)), height = 2 + int(next(30));
+    const Rect bounds{0, 0, SInt16(height), SInt16(width)};
+    GWorldPtr source = nullptr, target = nullptr;
+    ASSERT_EQ(noErr, NewGWorld(&source, 32, &bounds, nullptr, nullptr, 0));
+    ASSERT_EQ(noErr, NewGWorld(&target, 32, &bounds, nullptr, nullptr, 0));
+    PixMapHandle sourceMap = GetGWorldPixMap(source);
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<UInt32*>(GetPixBaseAddr(sourceMap) +
+                                            long(y) * GetPixRowBytes(sourceMap));
+      for (int x = 0; x < width; ++x) row[x] = next(0x1000000);
+    }
+    const std::vector<UInt32> from = WordsOf(source, width, height);
+    const std::vector<UInt32> before = WordsOf(target, width, height);
+    const int rows = 1 + int(next(UInt32(height)));
+    const int top = int(next(UInt32(height - rows + 1))), to = int(next(UInt32(height - rows + 1)));
+    const Rect srcRect{SInt16(top), 0, SInt16(top + rows), SInt16(width)};
+    const Rect dstRect{SInt16(to), 0, SInt16(to + rows), SInt16(width)};
+    // Some rounds clip the target to a band of columns.
+    const bool clipped = next(3) == 0;
+    const int clipLeft = clipped ? int(next(UInt32(width))) : 0;
+    {
+      CGrafPtr savedPort = nullptr;
+      GDHandle savedDevice = nullptr;
+      GetGWorld(&savedPort, &savedDevice);
+      SetGWorld(target, nullptr);
+      const Rect clip{0, SInt16(clipLeft), SInt16(height), SInt16(width)};
+      ClipRect(&clip);
+      CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(target), &srcRect,
+               &dstRect, srcCopy, nullptr);
+      SetGWorld(savedPort, savedDevice);
+    }
+    const std::vector<UInt32> after = WordsOf(target, width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool copied = y >= to && y < to + rows && x >= clipLeft;
+        const UInt32 expected = copied ? (from[size_t(y - to + top) * width + x] & 0xFFFFFF)
+                                       : before[size_t(y) * width + x];
+        ASSERT_EQ(expected, after[size_t(y) * width + x] & 0xFFFFFF) << "at " << x << "," << y;
+      }
+    DisposeGWorld(source);
+    DisposeGWorld(target);
+  }
 }
 
 }  // namespace
