@@ -267,6 +267,11 @@ int main(int argc, char** argv) {
   if (gDemo.icon) DisposeMyIcon(gDemo.icon);
   if (gDemo.paletteRegion) DisposeRgn(gDemo.paletteRegion);
   while (WindowRef window = GetWindowList()) DisposeWindow(window);
+  for (MenuID id : {kDemoMenu, kWindowsMenu}) {
+    MenuRef menu = GetMenuHandle(id);
+    DeleteMenu(id);
+    if (menu) DisposeMenu(menu);
+  }
   CloseResFile(file);
   InstallHost(nullptr);
   return 0;
