@@ -517,9 +517,15 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
       kind = IsCapital(text[start]) ? (IsCapital(text[start + 1]) ? 3 : 2) : 0;
     } else {
       // A word of none or one byte keeps the byte at its start: for an
-      // empty word, the mark itself.
-      offset = UInt32(text[start]) << 24;
-      for (std::size_t k = 1; k < length; ++k) offset |= UInt32(text[start + k]) << (24 - 8 * k);
+      // empty word, the mark itself. Away from the end of the text the
+      // bytes are read as one number and the ones after the word cut off,
+      // which spares a loop whose length changes from word to word.
+      const std::size_t keep = length ? length : 1;
+      if (size - start >= 4) {
+        offset = ReadBig32(text + start) & static_cast<UInt32>(~(UInt64(0xFFFFFFFF) >> (8 * keep)));
+      } else {
+        for (std::size_t k = 0; k < keep; ++k) offset |= UInt32(text[start + k]) << (24 - 8 * k);
+      }
     }
     *record++ = slMakeToken(offset, static_cast<UInt16>(kind + MarkCode(mark)));
   };
