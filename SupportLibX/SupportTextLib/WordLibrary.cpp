@@ -72,7 +72,6 @@ constexpr ByteMap MakeByteMap(int from, int to, int shift) {
   for (int b = 0; b < 256; ++b) map.byte[b] = UInt8(b >= from && b <= to ? b + shift : b);
   return map;
 }
-constexpr ByteMap kFold = MakeByteMap(0x61, 0x7E, -0x20);
 constexpr ByteMap kLower = MakeByteMap(0x41, 0x5F, +0x20);
 
 // The code a word ended by mark `index` carries: 0 for the two marks without one.
@@ -271,10 +270,6 @@ struct TextLibState {
 
 TextLibState pTextLib;
 
-// Folds `length` characters (at most 255) into a length-prefixed word, then
-// looks it up or appends it. Both handles grow or neither does, so word
-// numbers never slip; kNoWord when they cannot. Without a dictionary every
-// word is number 0.
 // Folds eight bytes at once: a byte below 0x80 is at least 0x61 when
 // (byte | 0x80) - 0x61 keeps its top bit, and at least 0x7F when
 // (byte | 0x80) - 0x7F does; no lane borrows from the next.
@@ -284,18 +279,6 @@ UInt64 FoldEight(UInt64 bytes) {
   const UInt64 pastTilde = (bytes | kTop) - 0x7F * kOnes;
   const UInt64 fold = atLeastA & ~pastTilde & ~bytes & kTop;
   return bytes - (fold >> 2);
-}
-
-void FoldInto(Str255 folded, const UInt8* characters, std::size_t length) {
-  folded[0] = static_cast<UInt8>(length);
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    UInt64 chunk;
-    std::memcpy(&chunk, characters + i, 8);
-    chunk = FoldEight(chunk);
-    std::memcpy(folded + 1 + i, &chunk, 8);
-  }
-  for (; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
 }
 
 // Folds `length` characters (at most 255) into a padded word; `readable`
@@ -319,10 +302,15 @@ void FoldPadded(PaddedWord& folded, const UInt8* characters, std::size_t length,
   }
 }
 
+// Folds `length` characters (at most 255) into a length-prefixed word, then
+// looks it up or appends it. Both handles grow or neither does, so word
+// numbers never slip; kNoWord when they cannot. Without a dictionary every
+// word is number 0.
 UInt32 AddCharacters(const UInt8* characters, std::size_t length) {
   if (!pTextLib.Installed()) return 0;
-  Str255 folded;
-  FoldInto(folded, characters, length);
+  PaddedWord padded;
+  FoldPadded(padded, characters, length, length);
+  const UInt8* folded = padded.bytes;
   if (UInt32 known = pTextLib.Find(folded); known != kNoWord) return known;
 
   const Size wordsSize = GetHandleSize(pTextLib.gTextLib);
