@@ -72,7 +72,6 @@ constexpr ByteMap MakeByteMap(int from, int to, int shift) {
   for (int b = 0; b < 256; ++b) map.byte[b] = UInt8(b >= from && b <= to ? b + shift : b);
   return map;
 }
-constexpr ByteMap kFold = MakeByteMap(0x61, 0x7E, -0x20);
 constexpr ByteMap kLower = MakeByteMap(0x41, 0x5F, +0x20);
 
 // The code a word ended by mark `index` carries: 0 for the two marks without one.
@@ -114,38 +113,56 @@ struct Dictionary {
   }
 };
 
-// Words are short: compared inline eight bytes at a time rather than
-// through a library call.
+template <typename Chunk>
+Chunk Load(const UInt8* bytes) {
+  Chunk chunk;
+  std::memcpy(&chunk, bytes, sizeof chunk);
+  return chunk;
+}
+
+// Words are short: compared inline, with loads that overlap at the end
+// rather than a loop over the last few bytes. Reads only the words' own
+// bytes, so a word at the very end of the words handle is safe.
 bool SameWord(const UInt8* a, const UInt8* b) {
   if (a[0] != b[0]) return false;
-  const std::size_t end = std::size_t(a[0]) + 1;
-  std::size_t i = 1;
-  for (; i + 8 <= end; i += 8) {
-    UInt64 x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
+  const std::size_t n = std::size_t(a[0]) + 1;  // with the length byte
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (Load<UInt64>(a + i) != Load<UInt64>(b + i)) return false;
+    return Load<UInt64>(a + n - 8) == Load<UInt64>(b + n - 8);
   }
-  for (; i < end; ++i)
+  if (n >= 4)
+    return Load<UInt32>(a) == Load<UInt32>(b) && Load<UInt32>(a + n - 4) == Load<UInt32>(b + n - 4);
+  for (std::size_t i = 1; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
 }
 
-// A hash of the length-prefixed word, eight characters at a time.
-std::size_t HashWord(const UInt8* word) {
+// A length-prefixed word followed by zero bytes up to a whole number of
+// eight-byte chunks, so that it can be read eight bytes at a time.
+struct PaddedWord {
+  UInt8 bytes[256 + 8];
+};
+
+// A hash of a padded word, eight characters at a time.
+std::size_t HashPadded(const UInt8* word) {
   const std::size_t length = word[0];
   UInt64 hash = (length + 1) * 0x9E3779B97F4A7C15ull;
   std::size_t i = 1;
   for (; i + 8 <= length + 1; i += 8) {
-    UInt64 chunk;
-    std::memcpy(&chunk, word + i, 8);
-    hash = (hash ^ chunk) * 0xFF51AFD7ED558CCDull;
+    hash = (hash ^ Load<UInt64>(word + i)) * 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 32;
   }
-  UInt64 tail = 0;
-  for (unsigned shift = 0; i <= length; ++i, shift += 8) tail |= UInt64(word[i]) << shift;
+  const UInt64 tail = i <= length ? Load<UInt64>(word + i) : 0;
   hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+// The same hash of any length-prefixed word.
+std::size_t HashWord(const UInt8* word) {
+  PaddedWord padded{};
+  std::memcpy(padded.bytes, word, word[0] + 1u);
+  return HashPadded(padded.bytes);
 }
 
 // The library's one piece of process-wide state: the installed dictionary
@@ -235,6 +252,9 @@ struct TextLibState {
   UInt32 Indexed(const Dictionary& d, const UInt8* word) const {
     return slots.empty() ? kNoWord : slots[Probe(d, word, HashWord(word))].number;
   }
+  UInt32 Indexed(const Dictionary& d, const PaddedWord& word) const {
+    return slots.empty() ? kNoWord : slots[Probe(d, word.bytes, HashPadded(word.bytes))].number;
+  }
 
   UInt32 Find(const UInt8* word) {
     Dictionary d = View();
@@ -250,10 +270,6 @@ struct TextLibState {
 
 TextLibState pTextLib;
 
-// Folds `length` characters (at most 255) into a length-prefixed word, then
-// looks it up or appends it. Both handles grow or neither does, so word
-// numbers never slip; kNoWord when they cannot. Without a dictionary every
-// word is number 0.
 // Folds eight bytes at once: a byte below 0x80 is at least 0x61 when
 // (byte | 0x80) - 0x61 keeps its top bit, and at least 0x7F when
 // (byte | 0x80) - 0x7F does; no lane borrows from the next.
@@ -265,22 +281,36 @@ UInt64 FoldEight(UInt64 bytes) {
   return bytes - (fold >> 2);
 }
 
-void FoldInto(Str255 folded, const UInt8* characters, std::size_t length) {
-  folded[0] = static_cast<UInt8>(length);
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    UInt64 chunk;
-    std::memcpy(&chunk, characters + i, 8);
+// Folds `length` characters (at most 255) into a padded word; `readable`
+// bytes (at least `length`) may be read from `characters`.
+void FoldPadded(PaddedWord& folded, const UInt8* characters, std::size_t length,
+                std::size_t readable) {
+  // Eight bytes of ones, then eight of zeros: a window on it keeps the
+  // first bytes of a chunk, in any byte order.
+  static constexpr UInt8 kKeep[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  folded.bytes[0] = static_cast<UInt8>(length);
+  for (std::size_t i = 0; i < length; i += 8) {
+    const std::size_t left = length - i;
+    UInt64 chunk = 0;
+    if (i + 8 <= readable)
+      chunk = Load<UInt64>(characters + i);
+    else
+      std::memcpy(&chunk, characters + i, left);
     chunk = FoldEight(chunk);
-    std::memcpy(folded + 1 + i, &chunk, 8);
+    if (left < 8) chunk &= Load<UInt64>(kKeep + 8 - left);
+    std::memcpy(folded.bytes + 1 + i, &chunk, 8);
   }
-  for (; i < length; ++i) folded[i + 1] = kFold.byte[characters[i]];
 }
 
+// Folds `length` characters (at most 255) into a length-prefixed word, then
+// looks it up or appends it. Both handles grow or neither does, so word
+// numbers never slip; kNoWord when they cannot. Without a dictionary every
+// word is number 0.
 UInt32 AddCharacters(const UInt8* characters, std::size_t length) {
   if (!pTextLib.Installed()) return 0;
-  Str255 folded;
-  FoldInto(folded, characters, length);
+  PaddedWord padded;
+  FoldPadded(padded, characters, length, length);
+  const UInt8* folded = padded.bytes;
   if (UInt32 known = pTextLib.Find(folded); known != kNoWord) return known;
 
   const Size wordsSize = GetHandleSize(pTextLib.gTextLib);
@@ -451,10 +481,11 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
   // view and the index are brought up to date after it.
   Dictionary dictionary = pTextLib.View();
   bool indexed = pTextLib.Installed() && pTextLib.Sync(dictionary);
+  const UInt8* const end = text + size;
   auto number = [&](const UInt8* characters, std::size_t length) {
     if (indexed) {
-      Str255 folded;
-      FoldInto(folded, characters, length);
+      PaddedWord folded;
+      FoldPadded(folded, characters, length, static_cast<std::size_t>(end - characters));
       if (UInt32 known = pTextLib.Indexed(dictionary, folded); known != kNoWord) return known;
     }
     const UInt32 added = AddCharacters(characters, length);
@@ -474,9 +505,15 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
       kind = IsCapital(text[start]) ? (IsCapital(text[start + 1]) ? 3 : 2) : 0;
     } else {
       // A word of none or one byte keeps the byte at its start: for an
-      // empty word, the mark itself.
-      offset = UInt32(text[start]) << 24;
-      for (std::size_t k = 1; k < length; ++k) offset |= UInt32(text[start + k]) << (24 - 8 * k);
+      // empty word, the mark itself. Away from the end of the text the
+      // bytes are read as one number and the ones after the word cut off,
+      // which spares a loop whose length changes from word to word.
+      const std::size_t keep = length ? length : 1;
+      if (size - start >= 4) {
+        offset = ReadBig32(text + start) & static_cast<UInt32>(~(UInt64(0xFFFFFFFF) >> (8 * keep)));
+      } else {
+        for (std::size_t k = 0; k < keep; ++k) offset |= UInt32(text[start + k]) << (24 - 8 * k);
+      }
     }
     *record++ = slMakeToken(offset, static_cast<UInt16>(kind + MarkCode(mark)));
   };
