@@ -71,6 +71,11 @@ bool PackTwoToneRows(const UInt8* base, long rowBytes, int width, int height, UI
         pixels = kLows * white;
         std::memcpy(&pixels, row + x, size_t(width - x));
       }
+      // Wide areas of one of the two values are the common case: no sums.
+      if (pixels == kLows * white || pixels == kLows * black) {
+        out[x >> 3] = pixels == kLows * white ? 0x00 : 0xFF;
+        continue;
+      }
       const UInt64 notWhite = nonZeroBytes(pixels ^ (kLows * white));
       strays |= notWhite & nonZeroBytes(pixels ^ (kLows * black));
       // Gather the eight high bits, the first pixel (lowest address) into

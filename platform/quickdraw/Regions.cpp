@@ -1,6 +1,6 @@
 #include "toolbox/Regions.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -190,10 +190,15 @@ namespace {
 UInt64 BitWord(const UInt8* row, int x, int width) {
   const int byteCount = (width + 7) >> 3;
   const int first = x >> 3;
-  UInt8 bytes[8] = {};
-  std::memcpy(bytes, row + first, size_t(std::min(8, byteCount - first)));
   UInt64 word = 0;
-  for (UInt8 b : bytes) word = (word << 8) | b;
+  if (byteCount - first >= 8) {
+    std::memcpy(&word, row + first, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  } else {
+    UInt8 bytes[8] = {};
+    std::memcpy(bytes, row + first, size_t(byteCount - first));
+    for (UInt8 b : bytes) word = (word << 8) | b;
+  }
   const int past = width - x;
   if (past < 64) word &= ~(~UInt64(0) >> past);
   return word;
