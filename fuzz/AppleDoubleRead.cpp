@@ -5,9 +5,10 @@
 // companion; a companion found malformed must be left as it was.
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,21 +21,28 @@
 namespace {
 
 // A folder for the whole run, with a data file "f" beside the companion.
+// Both are made again when something else clears the temporary folder
+// under a long run.
 const std::string& Folder() {
   static const std::string folder = [] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/qbfuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
-    int fd = open((pattern + "/f").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) std::abort();
-    close(fd);
     return pattern;
   }();
   return folder;
 }
 
+int OpenForWriting(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = OpenForWriting(path);
+  if (fd < 0 && errno == ENOENT) {
+    mkdir(Folder().c_str(), 0700);
+    fd = OpenForWriting(path);
+  }
   if (fd < 0) std::abort();
   if (size > 0 && write(fd, data, size) != ssize_t(size)) std::abort();
   close(fd);
@@ -59,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string companion = Folder() + "/._f";
   WriteFile(companion, data, size);
+  if (access((Folder() + "/f").c_str(), F_OK) != 0) WriteFile(Folder() + "/f", nullptr, 0);
   FSSpec spec;
   if (FSPathMakeFSSpec(Folder() + "/f", &spec) != noErr) std::abort();
 
