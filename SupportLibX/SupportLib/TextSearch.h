@@ -5,8 +5,9 @@
 // length, or a length-prefixed string) and in which match they report:
 //
 //   routine              text                    pattern                 match
-//   FindText             buffer[startAt,length)  find[findStartAt,len)   exact: first; case-free:
-//   last FindStr255InText     buffer[startAt,length)  length-prefixed string  last
+//   FindText             buffer[startAt,length)  find[findStartAt,len)   exact: first;
+//                                                                        case-free: last
+//   FindStr255InText     buffer[startAt,length)  length-prefixed string  last
 //   FindStr255InStr255   length-prefixed string  length-prefixed string  last
 //   FindTextInStr255     length-prefixed string  find[findStartAt,len)   last
 //
