@@ -70,8 +70,8 @@ TEST(LibraryStartTest, InitSupportLibSetsTheLibraryUp) {
   const UInt32 savedFlags = SwapQDTextFlags(0);
   const SupportLibData saved = slibTheData;
   const SupportLibData range{900, 950};
-  // Tests have no bundle with IndexedStrings.
-  EXPECT_EQ(InitSupportLib(0, &range), kBadStringFileErr);
+  // Tests have no bundle with IndexedStrings: the look-up's status.
+  EXPECT_EQ(InitSupportLib(0, &range), fnfErr);
   EXPECT_EQ(slibTheData.windowKindRangeStart, 900);
   EXPECT_EQ(slibTheData.windowKindRangeEnd, 950);
   EXPECT_EQ(SwapQDTextFlags(savedFlags), 6u);
