@@ -267,6 +267,10 @@ int main(int argc, char** argv) {
   if (gDemo.icon) DisposeMyIcon(gDemo.icon);
   if (gDemo.paletteRegion) DisposeRgn(gDemo.paletteRegion);
   while (WindowRef window = GetWindowList()) DisposeWindow(window);
+  MenuRef demoMenu = GetMenuHandle(kDemoMenu), windowsMenu = GetMenuHandle(kWindowsMenu);
+  ClearMenuBar();
+  DisposeMenu(demoMenu);
+  DisposeMenu(windowsMenu);
   CloseResFile(file);
   InstallHost(nullptr);
   return 0;
