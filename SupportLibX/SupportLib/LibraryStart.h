@@ -27,9 +27,10 @@ struct SupportLibData;
 // anti-aliased renderer and its metrics (flags 6), sets the pen patterns,
 // loads the application's string table from "IndexedStrings" in the main
 // bundle's resources, and seeds QuickDraw's random numbers with the time.
-// The string table's status: 0, or kBadStringFileErr (-987) when the file is
-// missing or unreadable, kNoStringsErr when memory is refused. `flags` is
-// not consulted.
+// The string table's status, as slibOpenStringFile gives it: 0, the
+// look-up's error when the file is missing (fnfErr), kBadStringFileErr when
+// it is unreadable, kNoStringsErr when memory is refused. `flags` is not
+// consulted.
 OSStatus InitSupportLib(UInt16 flags, const SupportLibData* theData);
 
 // Copies the standard black and grey patterns into gBlackPat and gGrayPat.

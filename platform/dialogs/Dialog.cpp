@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/DialogInternals.h"
+#include "system/ProcessState.h"
 #include "toolbox/CoreFoundation.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDIcons.h"
@@ -177,13 +178,12 @@ SInt16 WindowClassFor(SInt16 procID) {
 
 }  // namespace
 
-DialogState& State() {
-  static DialogState state;
-  return state;
+DialogState::~DialogState() {
+  for (DialogRef dialog : dialogs) delete dialog;
 }
 
-void ResetDialogState() {
-  for (std::string& param : State().params) param.clear();
+DialogState& State() {
+  return toolbox::ManagerState<DialogState>();
 }
 
 std::string Substitute(const std::string& text) {

@@ -26,15 +26,19 @@ struct OpaqueDialogPtr {
 
 namespace dialogs {
 
+// Ended with the toolbox: the records of dialogs still live are freed; their
+// windows and controls end with the window list and the controls' registry.
 struct DialogState {
+  DialogState() = default;
+  DialogState(const DialogState&) = delete;
+  DialogState& operator=(const DialogState&) = delete;
+  ~DialogState();
+
   std::vector<DialogRef> dialogs;  // every live dialog
   std::string params[4];           // the texts of ^0 to ^3
 };
 
 DialogState& State();
-
-// Forgets the ParamText texts. Live dialogs are the caller's to dispose of.
-void ResetDialogState();
 
 // A new dialog made from decoded items; null when no window can be made.
 DialogRef MakeDialog(const Rect& bounds, ConstStr255Param title, bool visible, SInt16 procID,

@@ -5,9 +5,8 @@
 #include <cassert>
 #include <iterator>
 
-#include "toolbox/FilesTesting.h"
-
 #include "system/ProcessState.h"
+#include "toolbox/FilesTesting.h"
 
 namespace files {
 
@@ -63,8 +62,4 @@ ForkTable& OpenForks() {
 
 long FilesTestingOpenForkCount() {
   return static_cast<long>(files::OpenForks().Count());
-}
-
-void FilesTestingCloseAllForks() {
-  files::OpenForks().Reset();
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "system/ProcessState.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDCursors.h"
 #include "toolbox/Resources.h"
@@ -36,8 +37,7 @@ struct CursorState {
 };
 
 CursorState& State() {
-  static CursorState state;
-  return state;
+  return toolbox::ManagerState<CursorState>();
 }
 
 void Changed() {

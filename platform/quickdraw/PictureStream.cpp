@@ -7,6 +7,7 @@
 
 #include "quickdraw/Pictures.h"
 #include "quickdraw/SharedImages.h"
+#include "system/ProcessState.h"
 #include "toolbox/Memory.h"
 
 namespace qd::pict {
@@ -329,10 +330,21 @@ bool StoreStream(PicHandle pic, const Rect& frame, const std::vector<UInt8>& str
   return stored;
 }
 
+namespace {
+
+// The last serial handed out. It belongs to the process: a picture kept
+// across a reset of the toolbox never meets a new image under its number.
+struct ImageSerials {
+  std::atomic<UInt32> last{0};
+};
+
+}  // namespace
+
 UInt32 NextImageSerial() {
-  static std::atomic<UInt32> serial{0};
-  UInt32 next = ++serial;
-  if (next == 0) next = ++serial;  // 0 means "not cached"
+  std::atomic<UInt32>& last =
+      toolbox::ManagerState<ImageSerials, toolbox::StateLifetime::process>().last;
+  UInt32 next = ++last;
+  if (next == 0) next = ++last;  // 0 means "not cached"
   return next;
 }
 

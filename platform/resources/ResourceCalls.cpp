@@ -6,7 +6,6 @@
 #include "files/Names.h"
 #include "resources/ResourceChain.h"
 #include "toolbox/Memory.h"
-#include "toolbox/ResourcesTesting.h"
 #include "toolbox/Text.h"
 
 using namespace resources;
@@ -474,8 +473,4 @@ StringHandle GetString(SInt16 stringID) {
     return nullptr;
   }
   return reinterpret_cast<StringHandle>(string);
-}
-
-void ResTestingReset() {
-  ResetResources();
 }

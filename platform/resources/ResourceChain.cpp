@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resources/SystemFile.h"
+#include "system/ProcessState.h"
 #include "toolbox/CoreFoundation.h"
 #include "toolbox/Memory.h"
 
@@ -11,8 +12,7 @@ namespace resources {
 namespace {
 
 ResourceState& RawState() {
-  static ResourceState state;
-  return state;
+  return toolbox::ManagerState<ResourceState>();
 }
 
 std::string PathOfURL(CFURLRef url) {
@@ -209,11 +209,9 @@ resfile::Resource* EntryOf(const Place& place) {
   return place.file->image.Find(place.type, place.id);
 }
 
-void ResetResources() {
-  ResourceState& state = RawState();
-  for (auto& file : state.chain)
+ResourceState::~ResourceState() {
+  for (auto& file : chain)
     for (auto& [key, handle] : file->handles) DisposeHandle(handle);
-  state = ResourceState();
 }
 
 }  // namespace resources

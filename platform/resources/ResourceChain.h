@@ -33,7 +33,15 @@ struct Place {
   ResID id;
 };
 
+// Ended with the toolbox: every file is closed without being written and
+// every resource handle disposed of; the next use starts again from the
+// system and application files.
 struct ResourceState {
+  ResourceState() = default;
+  ResourceState(const ResourceState&) = delete;
+  ResourceState& operator=(const ResourceState&) = delete;
+  ~ResourceState();
+
   bool started = false;
   // Most recently opened first; the application's file (when there is one)
   // and the system file always last.
@@ -78,9 +86,5 @@ Handle LoadedHandle(OpenFile& file, ResType type, const resfile::Resource& resou
 Place* PlaceOf(Handle handle);
 // The image entry a place points to.
 resfile::Resource* EntryOf(const Place& place);
-
-// Closes every file and forgets every handle (disposing of them); the next
-// call starts again from the system and application files.
-void ResetResources();
 
 }  // namespace resources

@@ -6,8 +6,9 @@
 #include "BuildFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/Memory.h"
-#include "toolbox/ResourcesTesting.h"
+#include "toolbox/Resources.h"
 #include "toolbox/Text.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ class BundleResources : public ::testing::Test {
   void SetUp() override {
     CFBundleTestingSetMainExecutable(
         (BuildFolder() / "Quillby.app" / "Contents" / "MacOS" / "Quillby").string());
-    ResTestingReset();
+    ResetToolboxForTesting();
   }
   void TearDown() override {
-    ResTestingReset();
+    ResetToolboxForTesting();
     CFBundleTestingSetMainExecutable("");
   }
 };

@@ -13,7 +13,6 @@
 #include "support.h"
 #include "toolbox/QDCursors.h"
 #include "toolbox/Resources.h"
-#include "toolbox/ResourcesTesting.h"
 
 namespace {
 
@@ -27,11 +26,6 @@ class SupportHelpers : public QuillbyTest {
     window = MainWindow();
     ASSERT_NE(window, nullptr);
     SetPortWindowPort(window);
-  }
-  void TearDown() override {
-    dialogs::ResetDialogState();
-    ResTestingReset();
-    QuillbyTest::TearDown();
   }
   // Takes the scripted press, as the event loop would before a handler runs.
   void TakePress() { ASSERT_TRUE(TakeHostEvent(nullptr, 0)); }

@@ -5,6 +5,3 @@
 
 // The number of forks open in the process.
 long FilesTestingOpenForkCount();
-
-// Closes every open fork, as if the process started again.
-void FilesTestingCloseAllForks();

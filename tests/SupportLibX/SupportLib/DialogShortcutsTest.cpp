@@ -9,7 +9,7 @@
 #include "dialogs/DialogTemplates.h"
 #include "platform/windows/WindowTestSupport.h"
 #include "toolbox/Memory.h"
-#include "toolbox/ResourcesTesting.h"
+#include "toolbox/Resources.h"
 
 namespace {
 
@@ -33,7 +33,6 @@ class DialogShortcutsTest : public WindowTest {
   }
   void TearDown() override {
     DisposeDialog(dialog);
-    ResTestingReset();
     WindowTest::TearDown();
   }
   DialogRef dialog = nullptr;

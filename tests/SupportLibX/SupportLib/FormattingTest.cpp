@@ -12,8 +12,9 @@
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/Memory.h"
 #include "toolbox/QDOffscreen.h"
-#include "toolbox/ResourcesTesting.h"
+#include "toolbox/Resources.h"
 #include "toolbox/Time.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST(Formatting, DrawDateUsesTheMonthNamesOfStringList23411) {
   std::filesystem::path program =
       std::filesystem::path(build ? build : ".") / "Quillby.app/Contents/MacOS/Quillby";
   CFBundleTestingSetMainExecutable(program.string());
-  ResTestingReset();
+  ResetToolboxForTesting();
   unsigned long now;
   GetDateTime(&now);
   DateTimeRec date;
@@ -197,7 +198,7 @@ TEST(Formatting, DrawDateUsesTheMonthNamesOfStringList23411) {
   std::string expected = std::string(reinterpret_cast<const char*>(month + 1), month[0]) + " " +
                          std::to_string(date.day) + ", " + std::to_string(date.year);
   EXPECT_TRUE(Draw([] { DrawDate(); }) == DrawnString(expected)) << expected;
-  ResTestingReset();
+  ResetToolboxForTesting();
   CFBundleTestingSetMainExecutable("");
 }
 

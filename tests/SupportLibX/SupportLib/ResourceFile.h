@@ -12,15 +12,15 @@
 #include "resfile/ResourceText.h"
 #include "support/TempFolder.h"
 #include "toolbox/Resources.h"
-#include "toolbox/ResourcesTesting.h"
+#include "toolbox/ToolboxTesting.h"
 
 class ResourceFile {
  public:
   explicit ResourceFile(const std::string& text, const std::string& name = "Test.rsrc") {
-    ResTestingReset();
+    ResetToolboxForTesting();
     Open(text, name);
   }
-  ~ResourceFile() { ResTestingReset(); }
+  ~ResourceFile() { ResetToolboxForTesting(); }
   ResourceFile(const ResourceFile&) = delete;
   ResourceFile& operator=(const ResourceFile&) = delete;
 

@@ -12,8 +12,8 @@
 #include "toolbox/Memory.h"
 #include "toolbox/MemoryTesting.h"
 #include "toolbox/Resources.h"
-#include "toolbox/ResourcesTesting.h"
 #include "toolbox/Time.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(StatusRecords, TextComesFromEachKindOfSource) {
 }
 
 TEST_F(StatusRecords, ResourceTextsAreCopied) {
-  ResTestingReset();
+  ResetToolboxForTesting();
   TempFolder folder;
   FSRef parent;
   ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.Path().c_str()), &parent, nullptr),
@@ -132,7 +132,7 @@ TEST_F(StatusRecords, ResourceTextsAreCopied) {
   EXPECT_EQ((**(**(**(**head).next).next).next).types.resInfo.index, 3);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"\x05Ready", "Plain text", "<none>", ""}));
   CloseResFile(refNum);
-  ResTestingReset();
+  ResetToolboxForTesting();
 }
 
 TEST_F(StatusRecords, RefusedMemoryAppendsNothing) {

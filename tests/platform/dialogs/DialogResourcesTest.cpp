@@ -9,7 +9,7 @@
 #include "resfile/ResourceText.h"
 #include "support/TempFolder.h"
 #include "toolbox/Dialogs.h"
-#include "toolbox/ResourcesTesting.h"
+#include "toolbox/Resources.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ class DialogResourcesTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    ResTestingReset();
     resfile::ResourceImage image;
     std::string error;
     ASSERT_TRUE(resfile::CompileResourceText(kResources, image, error)) << error;
@@ -57,8 +56,6 @@ class DialogResourcesTest : public WindowTest {
   }
   void TearDown() override {
     while (!dialogs::State().dialogs.empty()) DisposeDialog(dialogs::State().dialogs.back());
-    dialogs::ResetDialogState();
-    ResTestingReset();
     WindowTest::TearDown();
   }
 

@@ -9,7 +9,7 @@
 #include "platform/windows/WindowTestSupport.h"
 #include "toolbox/Dialogs.h"
 #include "toolbox/Memory.h"
-#include "toolbox/ResourcesTesting.h"
+#include "toolbox/Resources.h"
 
 namespace {
 
@@ -37,8 +37,6 @@ class DialogTest : public WindowTest {
  protected:
   void TearDown() override {
     while (!dialogs::State().dialogs.empty()) DisposeDialog(dialogs::State().dialogs.back());
-    dialogs::ResetDialogState();
-    ResTestingReset();  // alert icons come from the system file
     WindowTest::TearDown();
   }
 

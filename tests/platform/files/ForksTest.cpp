@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 #include "toolbox/Files.h"
 #include "toolbox/FilesTesting.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class ForksTest : public ::testing::Test {
   }
   void TearDown() override {
     EXPECT_EQ(FilesTestingOpenForkCount(), 0);
-    FilesTestingCloseAllForks();
+    ResetToolboxForTesting();
   }
 
   TempFolder temp;

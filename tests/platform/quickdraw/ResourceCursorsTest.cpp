@@ -2,12 +2,13 @@
 
 #include "toolbox/QDCursors.h"
 #include "toolbox/QDIcons.h"
-#include "toolbox/ResourcesTesting.h"
+#include "toolbox/Resources.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
 TEST(ResourceCursorsTest, CursorsAndIconsComeFromTheSystemFile) {
-  ResTestingReset();
+  ResetToolboxForTesting();
   CursHandle watch = GetCursor(4);
   ASSERT_NE(watch, nullptr);
   EXPECT_EQ((*watch)->hotSpot.v, 8);
@@ -21,7 +22,7 @@ TEST(ResourceCursorsTest, CursorsAndIconsComeFromTheSystemFile) {
 
   EXPECT_NE(GetIcon(0), nullptr);
   EXPECT_EQ(GetIcon(31000), nullptr);
-  ResTestingReset();
+  ResetToolboxForTesting();
 }
 
 }  // namespace

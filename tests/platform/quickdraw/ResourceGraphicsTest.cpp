@@ -14,7 +14,8 @@
 #include "toolbox/Memory.h"
 #include "toolbox/QDCursors.h"
 #include "toolbox/QDIcons.h"
-#include "toolbox/ResourcesTesting.h"
+#include "toolbox/Resources.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ class ResourceGraphics : public ::testing::Test {
  protected:
   void SetUp() override {
     CFBundleTestingSetMainExecutable(temp / "Nothing.app/Contents/MacOS/Nothing");
-    ResTestingReset();
+    ResetToolboxForTesting();
   }
   void TearDown() override {
-    ResTestingReset();
+    ResetToolboxForTesting();
     CFBundleTestingSetMainExecutable("");
   }
 

@@ -14,8 +14,8 @@
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/Memory.h"
 #include "toolbox/Resources.h"
-#include "toolbox/ResourcesTesting.h"
 #include "toolbox/Text.h"
+#include "toolbox/ToolboxTesting.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ class ResourceManager : public ::testing::Test {
     temp.MakeFolder("Fake.app/Contents/MacOS");
     temp.MakeFolder("Fake.app/Contents/Resources");
     CFBundleTestingSetMainExecutable(temp / "Fake.app/Contents/MacOS/Fake");
-    ResTestingReset();
+    ResetToolboxForTesting();
   }
   void TearDown() override {
-    ResTestingReset();
+    ResetToolboxForTesting();
     CFBundleTestingSetMainExecutable("");
   }
 
@@ -173,7 +173,7 @@ TEST_F(ResourceManager, ChainSearchesCurrentFileThenApplicationThenSystem) {
   AddResource(HandleOf("app string"), 'STR#', 1, nullptr);
   CloseResFile(made);
   std::filesystem::rename(temp / "Made", temp / "Fake.app/Contents/Resources/Fake.rsrc");
-  ResTestingReset();
+  ResetToolboxForTesting();
   const ResFileRefNum app = CurResFile();
   EXPECT_NE(app, kSystemResFileRefNum);
   EXPECT_EQ(BytesOf(GetResource('CURS', 4)), "app cursor");
