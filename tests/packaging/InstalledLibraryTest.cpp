@@ -69,7 +69,7 @@ TEST_F(InstalledLibrary, HoldsThePublicHeadersAndNoPrivateOnes) {
     EXPECT_FALSE(installed.count(seam)) << seam;
 }
 
-TEST_F(InstalledLibrary, HoldsVersionedSharedLibrariesAndThePackageFiles) {
+TEST_F(InstalledLibrary, HoldsVersionedSharedLibrariesThePackageFilesAndTheTools) {
   const std::string major = CacheValue("CMAKE_PROJECT_VERSION_MAJOR");
   const std::string version = CacheValue("CMAKE_PROJECT_VERSION");
   ASSERT_FALSE(major.empty());
@@ -87,6 +87,11 @@ TEST_F(InstalledLibrary, HoldsVersionedSharedLibrariesAndThePackageFiles) {
        {"cmake/SupportLib/SupportLibConfig.cmake", "cmake/SupportLib/SupportLibConfigVersion.cmake",
         "cmake/SupportLib/SupportLibTargets.cmake", "pkgconfig/supportlib.pc"})
     EXPECT_TRUE(fs::is_regular_file(fs::path(mLibFolder) / file)) << file;
+  for (const std::string& tool : kInstalledTools) {
+    const fs::path program = fs::path(mPrefix) / "bin" / tool;
+    ASSERT_TRUE(fs::is_regular_file(program)) << program;
+    EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none) << tool;
+  }
 }
 
 TEST_F(InstalledLibrary, ExampleBuildsWithFindPackageAloneAndRuns) {
