@@ -126,14 +126,18 @@ TEST_F(InstalledLibrary, PkgConfigBuildsAOneFileProgramOnEveryPublicHeader) {
   {
     std::ofstream out(source);
     for (const std::string& header : PublicHeaders()) out << "#include \"" << header << "\"\n";
-    // FIXME: also find a word in a buffer with FindText once text search is
-    // part of the library.
-    out << "int main() {\n"
-           "  Handle h = NewHandle(16);\n"
-           "  if (!h || GetHandleSize(h) != 16) return 1;\n"
-           "  DisposeHandle(h);\n"
-           "  return 0;\n"
-           "}\n";
+    // A handle of the toolbox, and a word found in a buffer by the library's
+    // text search: case-free it is there, exactly it is not.
+    out << R"(int main() {
+  Handle h = NewHandle(16);
+  if (!h || GetHandleSize(h) != 16) return 1;
+  DisposeHandle(h);
+  const char text[] = "Pick a colour and make up Quillby.";
+  if (FindText(text, sizeof text - 1, 0, "quillby", 7, 0, 0) != 26) return 2;
+  if (FindText(text, sizeof text - 1, 0, "quillby", 7, 0, kFindExact) != kTextNotFound) return 3;
+  return 0;
+}
+)";
   }
   const CommandResult ran = BuildAndRunWithPkgConfig(source, mPcFolder, mLibFolder, mTemp.Path());
   EXPECT_EQ(ran.status, 0) << ran.output;
