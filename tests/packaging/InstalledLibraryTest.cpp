@@ -108,15 +108,27 @@ TEST_F(InstalledLibrary, ExampleBuildsWithFindPackageAloneAndRuns) {
   ASSERT_EQ(built.status, 0) << built.output;
   EXPECT_EQ(built.output.find("warning:"), std::string::npos) << built.output;
 
-  // No display: the window is drawn and read back without being shown.
+  // No display: the window is drawn and read back without being shown. The
+  // record file goes to the temporary items folder in the test's own runtime
+  // folder, and is gone again afterwards.
   const std::string home = mTemp / "home";
   const CommandResult ran = RunCommand(
       "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(home) +
       " XDG_CONFIG_HOME=" + Quoted(home + "/config") + " XDG_DATA_HOME=" + Quoted(home + "/data") +
-      " XDG_CACHE_HOME=" + Quoted(home + "/cache") + " " + Quoted(build + "/supportlib-tour"));
+      " XDG_CACHE_HOME=" + Quoted(home + "/cache") +
+      " XDG_RUNTIME_DIR=" + Quoted(home + "/runtime") + " TMPDIR=" + Quoted(home + "/tmp") + " " +
+      Quoted(build + "/supportlib-tour"));
   EXPECT_EQ(ran.status, 0) << ran.output;
-  EXPECT_NE(ran.output.find("4 of 4 corners in the frame's grey"), std::string::npos) << ran.output;
-  EXPECT_NE(ran.output.find("tour done"), std::string::npos) << ran.output;
+  // One line for each side of the library, then the verdict.
+  EXPECT_EQ(ran.output,
+            "files: 3 notes saved under keys 'note' 1 to 3, note 2 read back: "
+            "\"Drag on the picture to paint.\"\n"
+            "text: \"Pick a colour and make up Quillby.\" packed into 7 tokens, "
+            "2 words in the dictionary\n"
+            "text: unpacked again: \"Pick a colour and make up Quillby.\"\n"
+            "window: framed box 40,40 to 280,120, 4 of 4 corners in the frame's grey\n"
+            "tour done\n");
+  EXPECT_TRUE(fs::is_empty(home + "/runtime/Temporary Items")) << "the record file is left";
 }
 
 TEST_F(InstalledLibrary, PkgConfigBuildsAOneFileProgramOnEveryPublicHeader) {
