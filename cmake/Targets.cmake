@@ -32,6 +32,17 @@ function(qb_add_library name dir)
   endif()
 endfunction()
 
+# qb_install_tools(targets...)
+# Installs command-line programs into bin/ when this build installs and builds
+# its tools. The rule names no component, so the programs go to the
+# development package.
+function(qb_install_tools)
+  if(QB_INSTALL AND QB_BUILD_TOOLS)
+    include(GNUInstallDirs)
+    install(TARGETS ${ARGN} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+
 # The library a test folder's tests link against, from the folder's place in
 # the tree (tests/platform/... tests the platform, and so on).
 function(qb_library_for_tests out rel)

@@ -1,24 +1,22 @@
-// A tour of SupportLib: a note kept in a handle, and a window with a framed
-// box drawn by the library's drawing helpers.
+// A tour of SupportLib's three sides: files (notes kept under keys in a
+// mapped record file), text (a sentence packed into word numbers by the word
+// library and unpacked again) and windows (a window with a framed box drawn
+// by the library's drawing helpers, checked by reading its pixels back).
 //
 //   supportlib-tour          does its work in a window that is never shown
 //                            (no display needed), reports what it did, and
 //                            exits with 0 when all went as expected
-//   supportlib-tour --show   shows the window on the display until closed
-//
-// FIXME: the tour is to go on through the files side of the library (the
-// note kept as an entry of a mapped record file, read back and changed in
-// place) and the text side (the note packed into word numbers by the word
-// library and unpacked again) once the record files and the word library are
-// part of SupportLib.
+//   supportlib-tour --show   then shows the window on the display until closed
 
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "SupportLib.h"
 #include "toolbox/CarbonEvents.h"
+#include "toolbox/Files.h"
+#include "toolbox/Folders.h"
 #include "toolbox/Host.h"
 #include "toolbox/Memory.h"
 #include "toolbox/Text.h"
@@ -28,30 +26,116 @@ namespace {
 
 constexpr std::string_view kNote = "Pick a colour and make up Quillby.";
 
-// The box the window shows, in the window's local coordinates.
-constexpr Rect kBox = {40, 40, 120, 280};
+// The bytes of a handle as a string.
+std::string HandleText(Handle h) {
+  return h ? std::string(*h, size_t(GetHandleSize(h))) : "";
+}
 
-// Handles: the note in a handle of its own, grown to hold a second line.
-bool TourHandles() {
-  Handle note = NewHandle(Size(kNote.size()));
-  if (!note) {
-    std::printf("handles: no memory for the note (%d)\n", MemError());
+// --- Files: a mapped record file --------------------------------------------
+
+// Each entry of a mapped record file is named by a 16-byte key: a type and
+// three numbers. The tour keeps its notes under 'note' and the note's number.
+constexpr std::string_view kNotes[] = {kNote, "Drag on the picture to paint.",
+                                       "To clear, resize the window."};
+GRACompare NoteKey(UInt32 number) {
+  return {'note', number, 0, 0};
+}
+
+// The tour's file in the user's temporary items folder; one left there by an
+// earlier tour is removed.
+OSErr PrepareNotesFile(FSSpec* file) {
+  SInt16 vRefNum = 0;
+  SInt32 dirID = 0;
+  OSErr err = FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &vRefNum, &dirID);
+  if (err != noErr) return err;
+  Str255 name;
+  PStrFromView("SupportLib tour notes", name);
+  err = FSMakeFSSpec(vRefNum, dirID, name, file);
+  if (err == noErr) return FSpDelete(file);
+  return err == fnfErr ? noErr : err;  // fnfErr: not there, and *file names it
+}
+
+// Makes the file and saves every note under its key.
+OSErr SaveNotes(const FSSpec& file) {
+  OSErr err = CreateMFile(&file, 'QBTR', 'NOTE');
+  SInt16 refNum = 0;
+  if (err == noErr) err = OpenMFile(&file, fsRdWrPerm, &refNum);
+  if (err != noErr) return err;
+  for (UInt32 i = 0; i < std::size(kNotes) && err == noErr; ++i)
+    err = SaveMEntry(refNum, NoteKey(i + 1), kNotes[i].data(), SInt32(kNotes[i].size()));
+  // Closing writes the map of keys and the file's header: only a closed file
+  // is complete on disk.
+  const OSErr closed = CloseMFile(refNum);
+  return err != noErr ? err : closed;
+}
+
+// Opens the file again and reads the note saved under `number`.
+std::string ReadNote(const FSSpec& file, UInt32 number) {
+  SInt16 refNum = 0;
+  if (OpenMFile(&file, fsRdPerm, &refNum) != noErr) return "";
+  Handle entry = ReadMEntry(refNum, NoteKey(number));  // a new handle, ours
+  CloseMFile(refNum);
+  const std::string note = HandleText(entry);
+  if (entry) DisposeHandle(entry);
+  return note;
+}
+
+bool TourRecordFile() {
+  FSSpec file;
+  OSErr err = PrepareNotesFile(&file);
+  if (err == noErr) err = SaveNotes(file);
+  if (err != noErr) {
+    std::printf("files: the notes could not be saved (%d)\n", err);
     return false;
   }
-  std::memcpy(*note, kNote.data(), kNote.size());
-
-  constexpr std::string_view kMore = "\rTo clear, resize the window.";
-  const Size before = GetHandleSize(note);
-  SetHandleSize(note, before + Size(kMore.size()));
-  const bool grown = MemError() == noErr;
-  if (grown) std::memcpy(*note + before, kMore.data(), kMore.size());
-  const std::string kept(*note, size_t(GetHandleSize(note)));
-  DisposeHandle(note);
-
-  const bool ok = grown && kept.compare(0, kNote.size(), kNote) == 0;
-  std::printf("handles: note of %ld bytes grown to %zu\n", long(before), kept.size());
-  return ok;
+  const std::string second = ReadNote(file, 2);
+  FSpDelete(&file);
+  std::printf("files: %zu notes saved under keys 'note' 1 to %zu, note 2 read back: \"%s\"\n",
+              std::size(kNotes), std::size(kNotes), second.c_str());
+  return second == kNotes[1];
 }
+
+// --- Text: the word library -------------------------------------------------
+
+// The sentence is packed into six-byte token records: its words of five or
+// more letters go into the dictionary and are kept by number, shorter ones as
+// they stand, each with the mark behind it. Unpacking gives each word with
+// its mark, then a space.
+bool TourWordLibrary() {
+  // An empty dictionary to start from: two handles the library grows.
+  SetTextLib(NewHandle(0), NewHandle(0));
+
+  Handle text = nullptr;
+  PtrToHand(kNote.data(), &text, long(kNote.size()));
+  // The token stream: a handle of slTextToken records.
+  Handle tokens = text ? reinterpret_cast<Handle>(AddHandleToTextLib(text)) : nullptr;
+  Handle passage = tokens ? ExtractPassage(tokens) : nullptr;
+  const long count = tokens ? long(GetHandleSize(tokens)) / long(sizeof(slTextToken)) : 0;
+  std::string unpacked = HandleText(passage);
+  while (!unpacked.empty() && unpacked.back() == ' ') unpacked.pop_back();
+
+  Handle words = nullptr, offsets = nullptr;
+  GetTextLib(&words, &offsets);
+  const long known = offsets ? long(GetHandleSize(offsets) / 4) : 0;  // 4 bytes a word
+  std::printf("text: \"%.*s\" packed into %ld tokens, %ld words in the dictionary\n",
+              int(kNote.size()), kNote.data(), count, known);
+  std::printf("text: unpacked again: \"%s\"\n", unpacked.c_str());
+
+  // Everything made here is ours to dispose of, the dictionary too once the
+  // library lets go of it.
+  if (passage) DisposeHandle(passage);
+  if (tokens) DisposeHandle(tokens);
+  if (text) DisposeHandle(text);
+  SetTextLib(nullptr, nullptr);
+  if (words) DisposeHandle(words);
+  if (offsets) DisposeHandle(offsets);
+  return unpacked == kNote;
+}
+
+// --- Windows: a framed box ----------------------------------------------------
+
+// The box the window shows, in the window's local coordinates.
+constexpr Rect kBox = {40, 40, 120, 280};
 
 // Draws the box with its grey bevel frame and a line of text in it into the
 // current port.
@@ -117,8 +201,8 @@ bool TourWindow(WindowRef window) {
       ++framed;
   }
   SetPort(saved);
-  std::printf("window: framed box %d,%d to %d,%d, %d of 4 corners in the frame's grey\n",
-              kBox.left, kBox.top, kBox.right, kBox.bottom, framed);
+  std::printf("window: framed box %d,%d to %d,%d, %d of 4 corners in the frame's grey\n", kBox.left,
+              kBox.top, kBox.right, kBox.bottom, framed);
   return framed == 4;
 }
 
@@ -134,7 +218,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  bool ok = TourHandles();
+  bool ok = TourRecordFile();
+  ok = TourWordLibrary() && ok;
   WindowRef window = MakeWindow();
   if (!window) {
     std::printf("window: could not be made\n");

@@ -69,7 +69,7 @@ TEST_F(InstalledLibrary, HoldsThePublicHeadersAndNoPrivateOnes) {
     EXPECT_FALSE(installed.count(seam)) << seam;
 }
 
-TEST_F(InstalledLibrary, HoldsVersionedSharedLibrariesAndThePackageFiles) {
+TEST_F(InstalledLibrary, HoldsVersionedSharedLibrariesThePackageFilesAndTheTools) {
   const std::string major = CacheValue("CMAKE_PROJECT_VERSION_MAJOR");
   const std::string version = CacheValue("CMAKE_PROJECT_VERSION");
   ASSERT_FALSE(major.empty());
@@ -87,6 +87,11 @@ TEST_F(InstalledLibrary, HoldsVersionedSharedLibrariesAndThePackageFiles) {
        {"cmake/SupportLib/SupportLibConfig.cmake", "cmake/SupportLib/SupportLibConfigVersion.cmake",
         "cmake/SupportLib/SupportLibTargets.cmake", "pkgconfig/supportlib.pc"})
     EXPECT_TRUE(fs::is_regular_file(fs::path(mLibFolder) / file)) << file;
+  for (const std::string& tool : kInstalledTools) {
+    const fs::path program = fs::path(mPrefix) / "bin" / tool;
+    ASSERT_TRUE(fs::is_regular_file(program)) << program;
+    EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none) << tool;
+  }
 }
 
 TEST_F(InstalledLibrary, ExampleBuildsWithFindPackageAloneAndRuns) {
@@ -103,15 +108,27 @@ TEST_F(InstalledLibrary, ExampleBuildsWithFindPackageAloneAndRuns) {
   ASSERT_EQ(built.status, 0) << built.output;
   EXPECT_EQ(built.output.find("warning:"), std::string::npos) << built.output;
 
-  // No display: the window is drawn and read back without being shown.
+  // No display: the window is drawn and read back without being shown. The
+  // record file goes to the temporary items folder in the test's own runtime
+  // folder, and is gone again afterwards.
   const std::string home = mTemp / "home";
   const CommandResult ran = RunCommand(
       "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(home) +
       " XDG_CONFIG_HOME=" + Quoted(home + "/config") + " XDG_DATA_HOME=" + Quoted(home + "/data") +
-      " XDG_CACHE_HOME=" + Quoted(home + "/cache") + " " + Quoted(build + "/supportlib-tour"));
+      " XDG_CACHE_HOME=" + Quoted(home + "/cache") +
+      " XDG_RUNTIME_DIR=" + Quoted(home + "/runtime") + " TMPDIR=" + Quoted(home + "/tmp") + " " +
+      Quoted(build + "/supportlib-tour"));
   EXPECT_EQ(ran.status, 0) << ran.output;
-  EXPECT_NE(ran.output.find("4 of 4 corners in the frame's grey"), std::string::npos) << ran.output;
-  EXPECT_NE(ran.output.find("tour done"), std::string::npos) << ran.output;
+  // One line for each side of the library, then the verdict.
+  EXPECT_EQ(ran.output,
+            "files: 3 notes saved under keys 'note' 1 to 3, note 2 read back: "
+            "\"Drag on the picture to paint.\"\n"
+            "text: \"Pick a colour and make up Quillby.\" packed into 7 tokens, "
+            "2 words in the dictionary\n"
+            "text: unpacked again: \"Pick a colour and make up Quillby.\"\n"
+            "window: framed box 40,40 to 280,120, 4 of 4 corners in the frame's grey\n"
+            "tour done\n");
+  EXPECT_TRUE(fs::is_empty(home + "/runtime/Temporary Items")) << "the record file is left";
 }
 
 TEST_F(InstalledLibrary, PkgConfigBuildsAOneFileProgramOnEveryPublicHeader) {
@@ -121,14 +138,18 @@ TEST_F(InstalledLibrary, PkgConfigBuildsAOneFileProgramOnEveryPublicHeader) {
   {
     std::ofstream out(source);
     for (const std::string& header : PublicHeaders()) out << "#include \"" << header << "\"\n";
-    // FIXME: also find a word in a buffer with FindText once text search is
-    // part of the library.
-    out << "int main() {\n"
-           "  Handle h = NewHandle(16);\n"
-           "  if (!h || GetHandleSize(h) != 16) return 1;\n"
-           "  DisposeHandle(h);\n"
-           "  return 0;\n"
-           "}\n";
+    // A handle of the toolbox, and a word found in a buffer by the library's
+    // text search: case-free it is there, exactly it is not.
+    out << R"(int main() {
+  Handle h = NewHandle(16);
+  if (!h || GetHandleSize(h) != 16) return 1;
+  DisposeHandle(h);
+  const char text[] = "Pick a colour and make up Quillby.";
+  if (FindText(text, sizeof text - 1, 0, "quillby", 7, 0, 0) != 26) return 2;
+  if (FindText(text, sizeof text - 1, 0, "quillby", 7, 0, kFindExact) != kTextNotFound) return 3;
+  return 0;
+}
+)";
   }
   const CommandResult ran = BuildAndRunWithPkgConfig(source, mPcFolder, mLibFolder, mTemp.Path());
   EXPECT_EQ(ran.status, 0) << ran.output;

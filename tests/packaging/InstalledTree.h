@@ -4,11 +4,16 @@
 // build into a folder of the test's own.
 
 #include <string>
+#include <vector>
 
 struct CommandResult {
   int status = -1;     // the exit status; -1 when the command could not run
   std::string output;  // standard output and standard error together
 };
+
+// The command-line tools an install puts into bin/ (the development package's).
+inline const std::vector<std::string> kInstalledTools = {"recordfile", "twis", "wordpack",
+                                                         "qb-rsrc-compile", "qb-rsrc-print"};
 
 // Runs `command` with /bin/sh.
 CommandResult RunCommand(const std::string& command);

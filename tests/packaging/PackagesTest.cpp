@@ -44,6 +44,13 @@ TEST(Packages, ThreeDebianPackagesWithTheirFilesDependenciesAndAWorkingLibrary) 
     std::vector<std::string> holds;      // ends of paths in the contents
     std::vector<std::string> lacks;
   };
+  // The command-line tools are in the development package and in no other.
+  std::vector<std::string> tools;
+  for (const std::string& tool : kInstalledTools) tools.push_back("/usr/bin/" + tool + " ");
+  const auto andTools = [&tools](std::vector<std::string> paths) {
+    paths.insert(paths.end(), tools.begin(), tools.end());
+    return paths;
+  };
   const std::vector<Expected> table = {
       {"quillby",
        "Colouring toy on a line drawing of a person",
@@ -51,18 +58,18 @@ TEST(Packages, ThreeDebianPackagesWithTheirFilesDependenciesAndAWorkingLibrary) 
        {"/usr/bin/quillby", "/Quillby.app/Contents/MacOS/Quillby",
         "/Quillby.app/Contents/Resources/Quillby.nib", "/usr/share/applications/quillby.desktop",
         "/apps/quillby.png"},
-       {"libsupportlib.so", "/include/"}},
+       andTools({"libsupportlib.so", "/include/"})},
       {"libsupportlib",
        "SupportLib and the toolbox it runs on (shared libraries)",
        {"libsdl2-2.0-0", "libfreetype6", "libfontconfig1", "libx11-6"},
        {"/libsupportlib.so." + CacheValue("CMAKE_PROJECT_VERSION"), "/libsupportlib-toolbox.so.1"},
-       {"/libsupportlib.so ", "/include/", "supportlib.pc", "quillby"}},
+       andTools({"/libsupportlib.so ", "/include/", "supportlib.pc", "quillby"})},
       {"libsupportlib-dev",
        "SupportLib and its toolbox (development files)",
        {"libsupportlib (= " + version + ")"},
-       {"/include/supportlib/toolbox/Memory.h", "/include/supportlib/SupportLib.h",
-        "/libsupportlib.so -> ", "/pkgconfig/supportlib.pc",
-        "/cmake/SupportLib/SupportLibConfig.cmake"},
+       andTools({"/include/supportlib/toolbox/Memory.h", "/include/supportlib/SupportLib.h",
+                 "/libsupportlib.so -> ", "/pkgconfig/supportlib.pc",
+                 "/cmake/SupportLib/SupportLibConfig.cmake"}),
        {".so.1.", "Testing.h", "quillby"}},
   };
 
