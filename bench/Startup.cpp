@@ -185,9 +185,20 @@ std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& 
     if (waitpid(pid, &status, WNOHANG) == pid) return std::nullopt;  // it ended on its own
     usleep(250);
   }
-  // The desktop's quit: the program leaves its loop and ends.
+  // The desktop's quit: the program leaves its loop and ends. A quit request
+  // that lands just before SDL starts waiting can be missed (SDL then waits
+  // on the display for good), so a program still there after a while is
+  // killed.
   kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  const Clock::time_point asked = Clock::now();
+  while (waitpid(pid, nullptr, WNOHANG) != pid) {
+    if (Clock::now() - asked > std::chrono::seconds(2)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      break;
+    }
+    usleep(1000);
+  }
   XSync(display, False);
   return times;
 }
