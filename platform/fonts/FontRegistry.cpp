@@ -3,16 +3,12 @@
 // A request's family and style go to fontconfig once; the file it names is
 // opened once and shared by all sizes. Requests that found nothing are kept
 // too, so a machine without fonts does not ask fontconfig on every redraw.
-// Reading fontconfig's configuration and caches takes some 10 to 20 ms; it
-// may be started on a thread of its own ahead of the first request, which
-// waits for it.
 
 #include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <new>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -66,7 +62,6 @@ bool MatchFace(const char* family, bool bold, bool italic, FaceMatch& found) {
 class Registry {
  public:
   ~Registry() {
-    if (mLoading.joinable()) mLoading.join();
     // Fonts hold sizes of the faces, and faces belong to the library.
     mFonts.clear();
     mFaces.clear();
@@ -88,19 +83,10 @@ class Registry {
     return made;
   }
 
-  void LoadAhead() {
-    if (mAskedFontconfig) return;
-    mAskedFontconfig = true;
-    // FcInit only makes the default configuration that the first match
-    // would make; fontconfig guards its making against a second thread.
-    mLoading = std::thread([] { FcInit(); });
-  }
-
  private:
   std::unique_ptr<Font> MakeFont(const FontRequest& request) {
     const bool bold = request.style & kBoldStyle, italic = request.style & kItalicStyle;
     FaceMatch match;
-    if (mLoading.joinable()) mLoading.join();
     mAskedFontconfig = true;
     if (!MatchFace(FamilyFor(request.font), bold, italic, match)) return nullptr;
     std::shared_ptr<FontFace> face = OpenFace(match.file, match.index);
@@ -143,7 +129,6 @@ class Registry {
 
   FT_Library mLibrary = nullptr;
   bool mAskedFontconfig = false;
-  std::thread mLoading;  // reads fontconfig's configuration ahead of use
   std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> mFaces;
   std::map<std::tuple<SInt16, SInt16, UInt8, Rendering>, std::unique_ptr<Font>> mFonts;
 };
@@ -157,10 +142,6 @@ Registry& TheRegistry() {
 
 Font* FindFont(const FontRequest& request) {
   return TheRegistry().Find(request);
-}
-
-void LoadFontConfigurationAhead() {
-  TheRegistry().LoadAhead();
 }
 
 }  // namespace fonts

@@ -96,11 +96,6 @@ class Font {
 // finds no usable face at all.
 Font* FindFont(const FontRequest& request);
 
-// Starts reading the machine's font configuration on a thread of its own, so
-// that it overlaps other start-up work; the first FindFont waits for it.
-// Does nothing once fonts were asked for.
-void LoadFontConfigurationAhead();
-
 // The size a request's size stands for: 12 for 0 or less, at most 512.
 SInt16 EffectiveSize(SInt16 size);
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "fonts/Fonts.h"
 #include "system/ProcessState.h"
 
 namespace {
@@ -44,9 +43,6 @@ UInt32 GetHostGeneration() {
 }
 
 bool InstallDisplayHost(std::string* failure) {
-  // The first frame shows text; its fonts' configuration is read while SDL
-  // connects to the display, which is mostly waiting.
-  fonts::LoadFontConfigurationAhead();
   std::string why;
   std::unique_ptr<Host> host = NewSdlHost(&why);
   if (!host) {
