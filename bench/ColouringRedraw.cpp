@@ -15,6 +15,7 @@
 #include "QuillbyStartup.h"
 #include "QuillbyWindow.h"
 #include "host/HeadlessHost.h"
+#include "support/BenchTimes.h"
 #include "toolbox/CoreFoundationTesting.h"
 #include "toolbox/QDText.h"
 #include "toolbox/Toolbox.h"
@@ -23,9 +24,6 @@ namespace {
 
 constexpr short kWidth = 1920, kHeight = 1080;
 constexpr double kGoalRatio = 1.5;
-
-double gRedrawNs = 0;
-double gFrameNs = 0;
 
 void BM_ColouringWindowRedraw(benchmark::State& state) {
   const std::filesystem::path build =
@@ -49,36 +47,21 @@ void BM_ColouringWindowRedraw(benchmark::State& state) {
 BENCHMARK(BM_ColouringWindowRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopyReference(benchmark::State& state) {
-  std::vector<UInt32> from(size_t(kWidth) * kHeight, 0x00F0F0F0), to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * 4);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
+  bench::CopyFrames(state, kWidth, kHeight);
 }
 BENCHMARK(BM_FrameCopyReference)->Unit(benchmark::kMicrosecond);
-
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const double ns = run.GetAdjustedCPUTime() * 1000.0;  // reported in microseconds
-      if (run.benchmark_name().find("Redraw") != std::string::npos) gRedrawNs = ns;
-      if (run.benchmark_name().find("FrameCopy") != std::string::npos) gFrameNs = ns;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Collect reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (gRedrawNs > 0 && gFrameNs > 0)
+  bench::TimeKeeper times;
+  if (!bench::RunBenchmarks(argc, argv, times)) return 1;
+  // Processor time: the redraw and the copy swing alike with the machine's load.
+  const double redraw = times.Seconds("BM_ColouringWindowRedraw", /*cpu=*/true);
+  const double ratio =
+      times.Ratio("BM_ColouringWindowRedraw", "BM_FrameCopyReference", /*cpu=*/true);
+  if (ratio > 0)
     std::printf("a full redraw at %dx%d: %.2f ms, %.2f frame copies (goal: at most %.1f)\n", kWidth,
-                kHeight, gRedrawNs / 1e6, gRedrawNs / gFrameNs, kGoalRatio);
+                kHeight, redraw * 1e3, ratio, kGoalRatio);
   return 0;
 }

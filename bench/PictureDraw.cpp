@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchTimes.h"
 #include "toolbox/QDPictures.h"
 #include "toolbox/QuickDraw.h"
 
@@ -60,14 +61,7 @@ class Scene {
 };
 
 void BM_FrameCopy(benchmark::State& state) {
-  const size_t bytes = size_t(kPortWidth) * kPortHeight * 4;
-  std::vector<UInt8> from(bytes, 0x5A), to(bytes, 0);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+  bench::CopyFrames(state, kPortWidth, kPortHeight);
 }
 BENCHMARK(BM_FrameCopy);
 
@@ -100,36 +94,14 @@ void BM_DrawPictureNewSize(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPictureNewSize)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.iterations > 0)
-        mSeconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-  }
-  void PrintRatio() const {
-    const auto copy = mSeconds.find("BM_FrameCopy");
-    const auto draw = mSeconds.find("BM_DrawPictureSameSize");
-    if (copy == mSeconds.end() || draw == mSeconds.end() || copy->second <= 0) return;
-    const double ratio = draw->second / copy->second;
-    std::printf("DrawPicture at an unchanged size / frame copy: %.2f (target <= %.0f): %s\n", ratio,
-                kTargetRatio, ratio <= kTargetRatio ? "ok" : "too slow");
-  }
-
- private:
-  std::map<std::string, double> mSeconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
+  bench::TimeKeeper times;
+  if (!bench::RunBenchmarks(argc, argv, times)) return 1;
+  const double ratio = times.Ratio("BM_DrawPictureSameSize", "BM_FrameCopy");
+  if (ratio > 0)
+    std::printf("DrawPicture at an unchanged size / frame copy: %.2f (target <= %.0f): %s\n", ratio,
+                kTargetRatio, ratio <= kTargetRatio ? "ok" : "too slow");
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SupportLib/ImageRegions.h"
+#include "support/BenchTimes.h"
 #include "toolbox/QDPictures.h"
 #include "toolbox/QuickDraw.h"
 
@@ -83,35 +84,14 @@ void BM_PixmanRegionFromMask(benchmark::State& state) {
 }
 BENCHMARK(BM_PixmanRegionFromMask)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.iterations > 0)
-        mSeconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-  }
-  void PrintRatio() const {
-    const auto ours = mSeconds.find("BM_PictureToRgn");
-    const auto pixman = mSeconds.find("BM_PixmanRegionFromMask");
-    if (ours == mSeconds.end() || pixman == mSeconds.end() || pixman->second <= 0) return;
-    const double ratio = ours->second / pixman->second;
-    std::printf("PictureToRgn / pixman region from mask: %.2f (target <= %.0f): %s\n", ratio,
-                kTargetRatio, ratio <= kTargetRatio ? "ok" : "too slow");
-  }
-
- private:
-  std::map<std::string, double> mSeconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
+  bench::TimeKeeper times;
+  if (!bench::RunBenchmarks(argc, argv, times)) return 1;
+  const double ratio = times.Ratio("BM_PictureToRgn", "BM_PixmanRegionFromMask");
+  if (ratio > 0)
+    std::printf("PictureToRgn / pixman region from mask: %.2f (target <= %.0f): %s\n", ratio,
+                kTargetRatio, ratio <= kTargetRatio ? "ok" : "too slow");
   return 0;
 }

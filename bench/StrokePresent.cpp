@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/HeadlessHost.h"
+#include "support/BenchTimes.h"
 #include "toolbox/CarbonEvents.h"
 #include "toolbox/QuickDraw.h"
 #include "toolbox/Windows.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr short kWidth = 1920, kHeight = 1080;
 constexpr int kMenuBarHeight = 20;
 constexpr double kGoalMs = 2.0;
-
-double gStepNs = 0;
-double gFrameNs = 0;
 
 void BM_StrokeStep(benchmark::State& state) {
   HeadlessHost& host = HeadlessHost::Install();
@@ -64,36 +62,19 @@ void BM_StrokeStep(benchmark::State& state) {
 BENCHMARK(BM_StrokeStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameCopyReference(benchmark::State& state) {
-  std::vector<UInt32> from(size_t(kWidth) * kHeight, 0x00F0F0F0), to(from.size());
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * 4);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
+  bench::CopyFrames(state, kWidth, kHeight);
 }
 BENCHMARK(BM_FrameCopyReference)->Unit(benchmark::kMicrosecond);
-
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const double ns = run.GetAdjustedRealTime() * 1000.0;  // reported in microseconds
-      if (run.benchmark_name().find("StrokeStep") != std::string::npos) gStepNs = ns;
-      if (run.benchmark_name().find("FrameCopy") != std::string::npos) gFrameNs = ns;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Collect reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (gStepNs > 0 && gFrameNs > 0)
+  bench::TimeKeeper times;
+  if (!bench::RunBenchmarks(argc, argv, times)) return 1;
+  const double step = times.Seconds("BM_StrokeStep");
+  const double ratio = times.Ratio("BM_StrokeStep", "BM_FrameCopyReference");
+  if (ratio > 0)
     std::printf("a stroke step: %.3f ms (goal: under %.1f ms), %.2f whole-frame copies\n",
-                gStepNs / 1e6, kGoalMs, gStepNs / gFrameNs);
+                step * 1e3, kGoalMs, ratio);
   return 0;
 }
