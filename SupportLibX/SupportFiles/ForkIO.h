@@ -17,10 +17,12 @@ OSErr slibWriteAt(SInt16 refNum, SInt64 position, const void* buffer, SInt64 cou
 // Flushes the fork's bytes to the disk.
 OSErr slibFlushFork(SInt16 refNum);
 
+// The big-endian 32-bit value at `bytes`.
 inline UInt32 slibGet32(const UInt8* bytes) {
   return UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
 }
 
+// Stores `value` big-endian at `bytes` (four bytes).
 inline void slibPut32(UInt8* bytes, UInt32 value) {
   bytes[0] = UInt8(value >> 24);
   bytes[1] = UInt8(value >> 16);

@@ -75,6 +75,7 @@ class slibKeyedEntryWalker {
   // Why a walk stopped.
   enum class Stop { none, end, shortHeader, lengthTooSmall, pastEnd, error };
 
+  // Starts at the beginning of the open file `refNum`.
   explicit slibKeyedEntryWalker(SInt16 refNum);
   ~slibKeyedEntryWalker();
   slibKeyedEntryWalker(const slibKeyedEntryWalker&) = delete;
@@ -84,9 +85,11 @@ class slibKeyedEntryWalker {
   // walk (eofErr for the end of the file and for a damaged record).
   OSErr Next(SInt64* start, GRAHeader* header);
 
+  // Why the walk stopped (none while it goes on).
   Stop StopReason() const { return mStop; }
   // Where the walk stopped: the start of the record it could not take.
   SInt64 StopOffset() const { return mNext; }
+  // The length of the file when the walk began.
   SInt64 FileLength() const { return mLength; }
 
  private:

@@ -24,8 +24,9 @@ OSStatus slibIndexAndOffsetStrings();
 // on any failure; a file without strings gives an empty table.
 CFStringRef* IndexStringFromAnyFile(FileTrackerPtr theFile);
 
-// Placeholders: none, and nothing.
+// A placeholder: always none.
 CFStringRef* MakeStringRefLibFromFile(FileTrackerPtr theFT);
+// A placeholder: does nothing.
 void SLibAddToRecentMenu(FileTrackerPtr theFT);
 
 // Reads the string file whole from the open fork `forkRef` of `forkLength`

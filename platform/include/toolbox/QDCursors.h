@@ -49,4 +49,5 @@ Boolean QDCursorIsArrow();
 // Called after every change of the cursor or of its visibility; null removes
 // it. The host layer installs one to update the machine's pointer at once.
 using QDCursorChangedProcPtr = void (*)();
+// Installs `proc` as the one routine told of cursor changes (null: none).
 void QDSetCursorChangedProc(QDCursorChangedProcPtr proc);
