@@ -335,6 +335,14 @@ Handle HandleOf(const void* data, std::size_t size) {
   return h;
 }
 
+// Writes a token record in place: the offset and code as big-endian
+// numbers stored whole, not byte by byte through a returned record.
+void PutToken(slTextToken* record, UInt32 offset, UInt16 token) {
+  const UInt8 bytes[6] = {UInt8(offset >> 24), UInt8(offset >> 16), UInt8(offset >> 8),
+                          UInt8(offset),       UInt8(token >> 8),   UInt8(token)};
+  std::memcpy(record, bytes, sizeof bytes);
+}
+
 bool IsCapital(UInt8 byte) {
   return byte >= 0x41 && byte <= 0x5F;
 }
@@ -350,10 +358,8 @@ UInt16 slTokenCode(const slTextToken& record) {
 }
 
 slTextToken slMakeToken(UInt32 offset, UInt16 token) {
-  slTextToken record{};
-  WriteBig32(record.offset, offset);
-  record.token[0] = UInt8(token >> 8);
-  record.token[1] = UInt8(token);
+  slTextToken record;
+  PutToken(&record, offset, token);
   return record;
 }
 
@@ -462,18 +468,19 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
   const UInt8* text = reinterpret_cast<const UInt8*>(*theTextHandle);
   const std::size_t size = static_cast<std::size_t>(GetHandleSize(theTextHandle));
 
-  // One record per mark, and one for a last word without a mark.
-  std::size_t count = MarkBits(text + size - 1, 1) ? 0 : 1;
-  for (std::size_t base = 0; base < size; base += 64)
-    count += static_cast<std::size_t>(
-        __builtin_popcountll(MarkBits(text + base, std::min<std::size_t>(64, size - base))));
-  Handle output = NewHandle(static_cast<Size>(count * sizeof(slTextToken)));
+  // One record per mark, and one for a last word without a mark. The
+  // records grow in the output handle as they go, from room for prose's
+  // usual one mark in six bytes, and the handle is cut to them at the end.
+  std::size_t room = size / 6 + 64;
+  Handle output = NewHandle(static_cast<Size>(room * sizeof(slTextToken)));
   if (!output) {
     HSetState(theTextHandle, state);
     return nullptr;
   }
   HLock(output);
-  slTextToken* record = reinterpret_cast<slTextToken*>(*output);
+  slTextToken* first = reinterpret_cast<slTextToken*>(*output);
+  slTextToken* record = first;
+  slTextToken* roomEnd = first + room;
 
   // Most words of a passage are already in the dictionary: those are looked
   // up in the index directly, against a view of the handles kept across
@@ -496,6 +503,21 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
 
   bool ok = true;
   auto emit = [&](std::size_t start, std::size_t length, int mark) {
+    if (record == roomEnd) {
+      const std::size_t used = static_cast<std::size_t>(record - first);
+      room *= 2;
+      HUnlock(output);
+      SetHandleSize(output, static_cast<Size>(room * sizeof(slTextToken)));
+      const OSErr grown = MemError();
+      HLock(output);
+      if (grown != noErr) {
+        ok = false;
+        return;
+      }
+      first = reinterpret_cast<slTextToken*>(*output);
+      record = first + used;
+      roomEnd = first + room;
+    }
     UInt32 offset = 0;
     UInt16 kind = 1;
     if (length >= kShortestDictionaryWord) {
@@ -515,7 +537,7 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
         for (std::size_t k = 0; k < keep; ++k) offset |= UInt32(text[start + k]) << (24 - 8 * k);
       }
     }
-    *record++ = slMakeToken(offset, static_cast<UInt16>(kind + MarkCode(mark)));
+    PutToken(record++, offset, static_cast<UInt16>(kind + MarkCode(mark)));
   };
 
   std::size_t wordStart = 0;
@@ -536,6 +558,7 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
     DisposeHandle(output);
     return nullptr;
   }
+  SetHandleSize(output, static_cast<Size>((record - first) * sizeof(slTextToken)));
   return reinterpret_cast<slTextTokenHand>(output);
 }
 

@@ -450,10 +450,18 @@ TEST_F(WordLibrary, AgreesWithThePlainAlgorithmsOnRandomTexts) {
   for (int n = 0; n < 3000; ++n) {
     Install("", "");
     PlainWordLibrary plain;
-    std::string text(random() % 400, ' ');
-    // Mostly letters, so that words of every length come up.
+    // Mostly letters, so that words of every length come up; every tenth
+    // text is longer and half marks, so that the token records outgrow the
+    // room first made for them.
+    const bool dense = n % 10 == 0;
+    std::string text(random() % (dense ? 3000 : 400), ' ');
+    const std::string marks = ".,!?- \r\"()";
     for (auto& c : text)
-      c = random() % 3 ? letters[random() % letters.size()] : alphabet[random() % alphabet.size()];
+      if (dense)
+        c = random() % 2 ? letters[random() % letters.size()] : marks[random() % marks.size()];
+      else
+        c = random() % 3 ? letters[random() % letters.size()]
+                         : alphabet[random() % alphabet.size()];
     SCOPED_TRACE(text);
 
     Handle trimmed = MakeHandle(text);
