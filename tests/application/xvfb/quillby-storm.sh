@@ -109,8 +109,13 @@ xdotool key ctrl+n
 wait_for 100 '[ "$(visible | wc -l)" -eq $before ]' ||
   fail "after Ctrl+W, Ctrl+N did nothing until a click (focus: $(xdotool getwindowfocus 2>&1))"
 
+# Quit from the window just opened, once it holds the keyboard (the keys
+# above already showed that focus follows the windows by itself). Ending a
+# run with many windows open may take a while in the sanitized build.
+front=$(visible | tail -n 1)
+[ -n "$front" ] && xdotool windowfocus --sync "$front" 2>/dev/null
 xdotool key ctrl+q
-wait_for 200 '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end Quillby"
+wait_for 400 '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end Quillby"
 wait "$test_pid"
 status=$?
 test_pid=
