@@ -2,7 +2,7 @@
 // The library's folders: the preferences folder and the maker's own folder
 // "Tallowick" in the user's Application Support folder.
 //
-// File references become specifications with the platform's FSRefMakeFSSpec
+// An FSRef becomes an FSSpec through the platform's FSRefMakeFSSpec
 // (toolbox/Files.h); the library has no second copy of it.
 
 #include "toolbox/Files.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small questions to the system: the main screen's depth, the mounted
 // volumes, whether an application file is running, whether speech synthesis
-// is present, and file specifications compared as the Finder compares names.
+// is present, and FSSpec records compared as the Finder compares names.
 
 #include "toolbox/Files.h"
 #include "toolbox/Processes.h"
