@@ -10,8 +10,9 @@
 #include "SupportLibAsminC/Matching.h"
 #include "toolbox/Memory.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SLIB_WORDS_X86 1
 #endif
 
 const UInt8 xxPuct[11] = {0x2E, 0x2C, 0x21, 0x3F, 0x2D, 0x20, 0x0D, 0x22, 0x28, 0x29, 0x00};
@@ -19,47 +20,116 @@ const SInt16 punctVals[9] = {10, 20, 30, 40, 50, 60, 70, 80, 90};
 
 namespace {
 
-constexpr int kNotAMark = -1;
-constexpr std::size_t kCodedMarks = sizeof(punctVals) / sizeof(punctVals[0]);
 constexpr UInt32 kShortestDictionaryWord = 5;
 
+// For every byte: whether it is a mark, and the code a word ended by it
+// carries (0 for the two marks without one). For the vector test, each
+// high half-byte of a mark has a bit of its own; lowHalf[l] holds the bits
+// of the high halves h that make a mark with l, so byte hl is a mark
+// exactly when lowHalf[l] & highHalf[h] is not zero.
 struct MarkTable {
-  SInt8 index[256];
+  bool isMark[256];
+  UInt8 code[256];
+  alignas(16) UInt8 lowHalf[16];
+  alignas(16) UInt8 highHalf[16];
 };
 
 MarkTable MakeMarkTable() {
   MarkTable table{};
-  for (auto& entry : table.index) entry = kNotAMark;
-  for (SInt8 i = 0; i < SInt8(sizeof(xxPuct)); ++i) table.index[xxPuct[i]] = i;
+  constexpr std::size_t kCodedMarks = sizeof(punctVals) / sizeof(punctVals[0]);
+  unsigned nextBit = 0;
+  for (std::size_t i = 0; i < sizeof(xxPuct); ++i) {
+    const UInt8 mark = xxPuct[i];
+    table.isMark[mark] = true;
+    table.code[mark] = static_cast<UInt8>(i < kCodedMarks ? punctVals[i] : 0);
+    UInt8& high = table.highHalf[mark >> 4];
+    if (high == 0) high = static_cast<UInt8>(1u << nextBit++);  // three halves: 0, 2 and 3
+    table.lowHalf[mark & 0x0F] |= high;
+  }
   return table;
 }
 const MarkTable kMarks = MakeMarkTable();
 
-int MarkIndex(UInt8 byte) {
-  return kMarks.index[byte];
-}
-
 // Bit i set when text[i] is a mark, for the n (at most 64) bytes from text.
-UInt64 MarkBits(const UInt8* text, std::size_t n) {
-#ifdef __SSE2__
-  if (n == 64) {
-    __m128i marks[sizeof(xxPuct)];
-    for (std::size_t m = 0; m < sizeof(xxPuct); ++m)
-      marks[m] = _mm_set1_epi8(static_cast<char>(xxPuct[m]));
-    UInt64 bits = 0;
-    for (int part = 0; part < 4; ++part) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + part * 16));
-      __m128i any = _mm_setzero_si128();
-      for (const __m128i& mark : marks) any = _mm_or_si128(any, _mm_cmpeq_epi8(v, mark));
-      bits |= UInt64(static_cast<UInt32>(_mm_movemask_epi8(any)) & 0xFFFF) << (part * 16);
-    }
-    return bits;
-  }
-#endif
+UInt64 PlainMarkBits(const UInt8* text, std::size_t n) {
   UInt64 bits = 0;
   for (std::size_t i = 0; i < n; ++i)
-    if (MarkIndex(text[i]) != kNotAMark) bits |= UInt64(1) << i;
+    if (kMarks.isMark[text[i]]) bits |= UInt64(1) << i;
   return bits;
+}
+
+#ifdef SLIB_WORDS_X86
+
+// For every set of kept bytes of a group of eight (bit i: byte i stays),
+// the shuffle that moves them to the front, and how many they are.
+struct PackTable {
+  UInt8 shuffle[256][8];
+  UInt8 count[256];
+};
+
+PackTable MakePackTable() {
+  PackTable table{};
+  for (unsigned keep = 0; keep < 256; ++keep) {
+    UInt8 n = 0;
+    for (UInt8 i = 0; i < 8; ++i)
+      if (keep >> i & 1) table.shuffle[keep][n++] = i;
+    for (UInt8 i = n; i < 8; ++i) table.shuffle[keep][i] = 0x80;  // a zero byte
+    table.count[keep] = n;
+  }
+  return table;
+}
+const PackTable kPack = MakePackTable();
+
+bool HasSSSE3() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3");
+}
+// Decided once, before main: whether the byte shuffle is there.
+const bool pHasSSSE3 = HasSSSE3();
+
+// MarkBits for 64 bytes, by table look-ups of each byte's two halves.
+__attribute__((target("ssse3"))) UInt64 MarkBits64(const UInt8* text) {
+  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks.lowHalf));
+  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(kMarks.highHalf));
+  const __m128i half = _mm_set1_epi8(0x0F);
+  UInt64 bits = 0;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + part * 16));
+    const __m128i lowBits = _mm_shuffle_epi8(low, _mm_and_si128(v, half));
+    const __m128i highBits = _mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(v, 4), half));
+    const __m128i none = _mm_cmpeq_epi8(_mm_and_si128(lowBits, highBits), _mm_setzero_si128());
+    bits |= UInt64(~static_cast<UInt32>(_mm_movemask_epi8(none)) & 0xFFFF) << (part * 16);
+  }
+  return bits;
+}
+
+// Moves the bytes of a 64-byte block whose bits in `keep` are set down to
+// `out` (at most the block's start), in order, and gives how many. The
+// block is read whole before anything is written, and each group of eight
+// is written by one eight-byte store that ends inside the block.
+__attribute__((target("ssse3"))) std::size_t PackBlock(const UInt8* block, UInt64 keep,
+                                                       UInt8* out) {
+  __m128i v[4];
+  for (int part = 0; part < 4; ++part)
+    v[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part * 16));
+  UInt8* at = out;
+  for (int group = 0; group < 8; ++group) {
+    const __m128i bytes = group & 1 ? _mm_srli_si128(v[group / 2], 8) : v[group / 2];
+    const unsigned kept = static_cast<unsigned>(keep >> (8 * group)) & 0xFF;
+    const __m128i shuffle = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPack.shuffle[kept]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_shuffle_epi8(bytes, shuffle));
+    at += kPack.count[kept];
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+#endif
+
+UInt64 MarkBits(const UInt8* text, std::size_t n) {
+#ifdef SLIB_WORDS_X86
+  if (n == 64 && pHasSSSE3) return MarkBits64(text);
+#endif
+  return PlainMarkBits(text, n);
 }
 
 // Dictionary words are kept folded: 0x61-0x7E lowered by 0x20. Decoding
@@ -73,11 +143,6 @@ constexpr ByteMap MakeByteMap(int from, int to, int shift) {
   return map;
 }
 constexpr ByteMap kLower = MakeByteMap(0x41, 0x5F, +0x20);
-
-// The code a word ended by mark `index` carries: 0 for the two marks without one.
-UInt16 MarkCode(int index) {
-  return static_cast<std::size_t>(index) < kCodedMarks ? static_cast<UInt16>(punctVals[index]) : 0;
-}
 
 UInt32 ReadBig32(const UInt8* bytes) {
   return UInt32(bytes[0]) << 24 | UInt32(bytes[1]) << 16 | UInt32(bytes[2]) << 8 | bytes[3];
@@ -144,34 +209,79 @@ struct PaddedWord {
   UInt8 bytes[256 + 8];
 };
 
-// A hash of a padded word, eight characters at a time.
-std::size_t HashPadded(const UInt8* word) {
-  const std::size_t length = word[0];
-  UInt64 hash = (length + 1) * 0x9E3779B97F4A7C15ull;
-  std::size_t i = 1;
-  for (; i + 8 <= length + 1; i += 8) {
-    hash = (hash ^ Load<UInt64>(word + i)) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 32;
-  }
-  const UInt64 tail = i <= length ? Load<UInt64>(word + i) : 0;
-  hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
+// Sixteen bytes of ones, then sixteen of zeros: a window on it keeps the
+// first bytes of a chunk, in any byte order.
+constexpr UInt8 kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Folds eight bytes at once: a byte below 0x80 is at least 0x61 when
+// (byte | 0x80) - 0x61 keeps its top bit, and at least 0x7F when
+// (byte | 0x80) - 0x7F does; no lane borrows from the next.
+UInt64 FoldEight(UInt64 bytes) {
+  constexpr UInt64 kOnes = 0x0101010101010101ull, kTop = 0x80 * kOnes;
+  const UInt64 atLeastA = (bytes | kTop) - 0x61 * kOnes;
+  const UInt64 pastTilde = (bytes | kTop) - 0x7F * kOnes;
+  const UInt64 fold = atLeastA & ~pastTilde & ~bytes & kTop;
+  return bytes - (fold >> 2);
 }
 
-// The same hash of any length-prefixed word.
-std::size_t HashWord(const UInt8* word) {
-  PaddedWord padded{};
-  std::memcpy(padded.bytes, word, word[0] + 1u);
-  return HashPadded(padded.bytes);
+// What the index compares first: a word's length and its first sixteen
+// characters, zero past the word's end. Words of at most sixteen characters
+// are equal exactly when their keys are; longer ones are compared whole
+// once their keys agree.
+struct WordKey {
+  UInt64 head[2];
+  UInt64 length;
+
+  bool operator==(const WordKey& other) const {
+    return ((head[0] ^ other.head[0]) | (head[1] ^ other.head[1]) | (length ^ other.length)) == 0;
+  }
+};
+constexpr std::size_t kKeyCharacters = 16;
+
+// The key of `length` characters, folded when `fold`; sixteen bytes from
+// `characters` must be readable. No branch depends on the length, which
+// varies from word to word.
+WordKey ReadableKey(const UInt8* characters, std::size_t length, bool fold) {
+  const std::size_t kept = std::min(length, kKeyCharacters);
+  WordKey key{{Load<UInt64>(characters) & Load<UInt64>(kKeep + 16 - kept),
+               Load<UInt64>(characters + 8) & Load<UInt64>(kKeep + 24 - kept)},
+              length};
+  if (fold) {
+    key.head[0] = FoldEight(key.head[0]);
+    key.head[1] = FoldEight(key.head[1]);
+  }
+  return key;
+}
+
+// The key of any `length` characters, reading only those.
+WordKey KeyOf(const UInt8* characters, std::size_t length, bool fold) {
+  UInt8 padded[kKeyCharacters] = {};
+  std::memcpy(padded, characters, std::min(length, kKeyCharacters));
+  return ReadableKey(padded, length, fold);
+}
+
+// The key of a length-prefixed word as it stands.
+WordKey KeyOfWord(const UInt8* word) {
+  return KeyOf(word + 1, word[0], false);
+}
+
+// A hash whose top bits depend on every bit of the key; the index takes
+// its slot number from them.
+UInt64 HashKey(const WordKey& key) {
+  UInt64 mixed = (key.head[0] ^ key.length) * 0x9E3779B97F4A7C15ull;
+  mixed = (mixed << 32 | mixed >> 32) ^ key.head[1];
+  return mixed * 0xC4CEB9FE1A85EC53ull;
 }
 
 // The library's one piece of process-wide state: the installed dictionary
-// and an open-addressing index of its words (slots hold word numbers). The
-// index covers words 0 .. indexedWords-1 of the handles it was made for and
-// is brought up to date before every lookup.
+// and an open-addressing index of its words (slots hold word numbers and
+// keys). The index covers words 0 .. indexedWords-1 of the handles it was
+// made for and is brought up to date before every lookup.
 struct TextLibState {
-  // A word's number and the place of its length byte in gTextLib.
+  // A word's key, its number and the place of its length byte in gTextLib.
   struct Slot {
+    WordKey key{};
     UInt32 number = kNoWord;
     UInt32 position = 0;
   };
@@ -179,6 +289,7 @@ struct TextLibState {
   Handle gTextLib = nullptr;
   Handle gTextOffsets = nullptr;
   std::vector<Slot> slots;
+  unsigned slotShift = 64;  // 64 less the log2 of slots.size()
   UInt32 indexedWords = 0;
   UInt32 indexedEntries = 0;
   Handle indexedLib = nullptr;
@@ -198,27 +309,34 @@ struct TextLibState {
 
   void ForgetIndex() {
     slots.clear();
+    slotShift = 64;
     indexedWords = indexedEntries = 0;
     indexedLib = indexedOffsets = nullptr;
   }
 
-  // The slot holding `word`, or the empty slot where it would go.
-  std::size_t Probe(const Dictionary& d, const UInt8* word, std::size_t hash) const {
+  // The slot holding the word with `key`, or the empty slot where it would
+  // go. `word`, the length-prefixed word, is read only when it is longer
+  // than a key holds.
+  std::size_t Probe(const Dictionary& d, const WordKey& key, const UInt8* word) const {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = static_cast<std::size_t>(HashKey(key) >> slotShift);;
+         at = (at + 1) & mask) {
       const Slot& slot = slots[at];
       if (slot.number == kNoWord) return at;
-      const UInt8* stored = d.At(slot.position);
-      if (stored && SameWord(stored, word)) return at;
+      if (slot.key == key) {
+        if (key.length <= kKeyCharacters) return at;
+        const UInt8* stored = d.At(slot.position);
+        if (stored && SameWord(stored, word)) return at;
+      }
     }
   }
 
   void Grow(const Dictionary& d) {
     std::vector<Slot> old(slots.size() < 64 ? 128 : slots.size() * 2);
     old.swap(slots);
+    slotShift = static_cast<unsigned>(64 - __builtin_ctzll(slots.size()));
     for (const Slot& slot : old)
-      if (const UInt8* word = slot.number == kNoWord ? nullptr : d.At(slot.position))
-        slots[Probe(d, word, HashWord(word))] = slot;
+      if (slot.number != kNoWord) slots[Probe(d, slot.key, d.At(slot.position))] = slot;
   }
 
   // Indexes the words added since the last lookup (all of them after the
@@ -234,9 +352,10 @@ struct TextLibState {
         const UInt8* word = d.Word(indexedWords);
         if (!word) continue;
         if ((indexedEntries + 1) * 2 > slots.size()) Grow(d);
-        Slot& slot = slots[Probe(d, word, HashWord(word))];
+        const WordKey key = KeyOfWord(word);
+        Slot& slot = slots[Probe(d, key, word)];
         if (slot.number == kNoWord) {
-          slot = {indexedWords, static_cast<UInt32>(word - d.words)};
+          slot = {key, indexedWords, static_cast<UInt32>(word - d.words)};
           ++indexedEntries;
         }
       }
@@ -247,19 +366,16 @@ struct TextLibState {
     return true;
   }
 
-  // The number of `word` in the index made current by Sync, kNoWord when
-  // it is not there.
-  UInt32 Indexed(const Dictionary& d, const UInt8* word) const {
-    return slots.empty() ? kNoWord : slots[Probe(d, word, HashWord(word))].number;
-  }
-  UInt32 Indexed(const Dictionary& d, const PaddedWord& word) const {
-    return slots.empty() ? kNoWord : slots[Probe(d, word.bytes, HashPadded(word.bytes))].number;
+  // The number of the word with `key` in the index made current by Sync,
+  // kNoWord when it is not there (see Probe for `word`).
+  UInt32 Indexed(const Dictionary& d, const WordKey& key, const UInt8* word) const {
+    return slots.empty() ? kNoWord : slots[Probe(d, key, word)].number;
   }
 
   UInt32 Find(const UInt8* word) {
     Dictionary d = View();
     if (d.count == 0) return kNoWord;
-    if (Sync(d)) return Indexed(d, word);
+    if (Sync(d)) return Indexed(d, KeyOfWord(word), word);
     for (UInt32 n = 0; n < d.count; ++n) {
       const UInt8* stored = d.Word(n);
       if (stored && QuickMatch(stored, word)) return n;
@@ -270,24 +386,10 @@ struct TextLibState {
 
 TextLibState pTextLib;
 
-// Folds eight bytes at once: a byte below 0x80 is at least 0x61 when
-// (byte | 0x80) - 0x61 keeps its top bit, and at least 0x7F when
-// (byte | 0x80) - 0x7F does; no lane borrows from the next.
-UInt64 FoldEight(UInt64 bytes) {
-  constexpr UInt64 kOnes = 0x0101010101010101ull, kTop = 0x80 * kOnes;
-  const UInt64 atLeastA = (bytes | kTop) - 0x61 * kOnes;
-  const UInt64 pastTilde = (bytes | kTop) - 0x7F * kOnes;
-  const UInt64 fold = atLeastA & ~pastTilde & ~bytes & kTop;
-  return bytes - (fold >> 2);
-}
-
 // Folds `length` characters (at most 255) into a padded word; `readable`
 // bytes (at least `length`) may be read from `characters`.
 void FoldPadded(PaddedWord& folded, const UInt8* characters, std::size_t length,
                 std::size_t readable) {
-  // Eight bytes of ones, then eight of zeros: a window on it keeps the
-  // first bytes of a chunk, in any byte order.
-  static constexpr UInt8 kKeep[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   folded.bytes[0] = static_cast<UInt8>(length);
   for (std::size_t i = 0; i < length; i += 8) {
     const std::size_t left = length - i;
@@ -297,7 +399,7 @@ void FoldPadded(PaddedWord& folded, const UInt8* characters, std::size_t length,
     else
       std::memcpy(&chunk, characters + i, left);
     chunk = FoldEight(chunk);
-    if (left < 8) chunk &= Load<UInt64>(kKeep + 8 - left);
+    if (left < 8) chunk &= Load<UInt64>(kKeep + 16 - left);
     std::memcpy(folded.bytes + 1 + i, &chunk, 8);
   }
 }
@@ -439,13 +541,22 @@ void TrimPunct(Handle theText) {
     const UInt64 marks = MarkBits(bytes + base, n);
     UInt64 removed = marks & (marks << 1 | markBefore);
     markBefore = marks >> 63;
-    if (removed == 0) {
-      if (kept != base) std::memmove(bytes + kept, bytes + base, n);
-      kept += n;
+    if (removed == 0 && n == 64) {
+      // Read whole, then written: the block may overlap where it goes.
+      UInt8 block[64];
+      std::memcpy(block, bytes + base, 64);
+      std::memcpy(bytes + kept, block, 64);
+      kept += 64;
       continue;
     }
-    // Prose has a removal in most blocks; a branch-free byte copy beats one
-    // library move per kept span. Bytes only move down, onto ones already read.
+#ifdef SLIB_WORDS_X86
+    if (n == 64 && pHasSSSE3) {
+      kept += PackBlock(bytes + base, ~removed, bytes + kept);
+      continue;
+    }
+#endif
+    // The rest: a branch-free byte copy. Bytes only move down, onto ones
+    // already read.
     for (std::size_t i = 0; i < n; ++i) {
       bytes[kept] = bytes[base + i];
       kept += ((removed >> i) & 1) ^ 1;
@@ -489,11 +600,22 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
   Dictionary dictionary = pTextLib.View();
   bool indexed = pTextLib.Installed() && pTextLib.Sync(dictionary);
   const UInt8* const end = text + size;
+  // The number of a word of 5 to 255 characters.
   auto number = [&](const UInt8* characters, std::size_t length) {
     if (indexed) {
-      PaddedWord folded;
-      FoldPadded(folded, characters, length, static_cast<std::size_t>(end - characters));
-      if (UInt32 known = pTextLib.Indexed(dictionary, folded); known != kNoWord) return known;
+      UInt32 known;
+      if (length <= kKeyCharacters) {
+        // Most words: the key alone decides, built without a loop.
+        const WordKey key = end - characters >= std::ptrdiff_t(kKeyCharacters)
+                                ? ReadableKey(characters, length, true)
+                                : KeyOf(characters, length, true);
+        known = pTextLib.Indexed(dictionary, key, nullptr);
+      } else {
+        PaddedWord folded;
+        FoldPadded(folded, characters, length, static_cast<std::size_t>(end - characters));
+        known = pTextLib.Indexed(dictionary, KeyOfWord(folded.bytes), folded.bytes);
+      }
+      if (known != kNoWord) return known;
     }
     const UInt32 added = AddCharacters(characters, length);
     dictionary = pTextLib.View();
@@ -502,7 +624,7 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
   };
 
   bool ok = true;
-  auto emit = [&](std::size_t start, std::size_t length, int mark) {
+  auto emit = [&](std::size_t start, std::size_t length, UInt16 markCode) {
     if (record == roomEnd) {
       const std::size_t used = static_cast<std::size_t>(record - first);
       room *= 2;
@@ -524,7 +646,9 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
       if (length > 255) slibDebugMessage(" word too long, cut to 255");
       offset = number(text + start, length > 255 ? 255 : length);
       if (offset == kNoWord) ok = false;
-      kind = IsCapital(text[start]) ? (IsCapital(text[start + 1]) ? 3 : 2) : 0;
+      // 0 lower case, 2 a capital first letter, 3 capitals; by arithmetic,
+      // since capitals come and go unpredictably.
+      kind = static_cast<UInt16>(IsCapital(text[start]) * (2 + IsCapital(text[start + 1])));
     } else {
       // A word of none or one byte keeps the byte at its start: for an
       // empty word, the mark itself. Away from the end of the text the
@@ -537,21 +661,22 @@ slTextTokenHand AddHandleToTextLib(Handle theTextHandle) {
         for (std::size_t k = 0; k < keep; ++k) offset |= UInt32(text[start + k]) << (24 - 8 * k);
       }
     }
-    PutToken(record++, offset, static_cast<UInt16>(kind + MarkCode(mark)));
+    PutToken(record++, offset, static_cast<UInt16>(kind + markCode));
   };
 
   std::size_t wordStart = 0;
-  int lastMark = 0;
+  // A text without a mark ends as if by the first mark.
+  UInt16 lastCode = static_cast<UInt16>(punctVals[0]);
   for (std::size_t base = 0; base < size && ok; base += 64) {
     for (UInt64 marks = MarkBits(text + base, std::min<std::size_t>(64, size - base)); marks && ok;
          marks &= marks - 1) {
       const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(marks));
-      lastMark = MarkIndex(text[at]);
-      emit(wordStart, at - wordStart, lastMark);
+      lastCode = kMarks.code[text[at]];
+      emit(wordStart, at - wordStart, lastCode);
       wordStart = at + 1;
     }
   }
-  if (ok && wordStart < size) emit(wordStart, size - wordStart, lastMark);
+  if (ok && wordStart < size) emit(wordStart, size - wordStart, lastCode);
   HSetState(theTextHandle, state);
   HUnlock(output);
   if (!ok) {

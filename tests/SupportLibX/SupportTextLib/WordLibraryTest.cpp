@@ -122,6 +122,21 @@ TEST_F(WordLibrary, AddWordFoldsLooksUpAndAppends) {
   DisposeHandle(one);
 }
 
+// Words are told apart first by their length and first sixteen
+// characters; longer ones that agree there are compared whole.
+TEST_F(WordLibrary, LongWordsAreToldApartPastTheirFirstSixteenCharacters) {
+  const std::string stem = "internationalisa";
+  EXPECT_EQ(Add(stem + "tion"), 0u);
+  EXPECT_EQ(Add(stem + "tiom"), 1u);
+  EXPECT_EQ(Add(stem + "TION"), 0u);
+  EXPECT_EQ(Add(stem), 2u);
+  EXPECT_EQ(Add(stem + "t"), 3u);
+  EXPECT_EQ(FindAWordInLib(Str("INTERNATIONALISATIOM").bytes), 1u);
+  // Far from the end of the text and near it, where fewer bytes follow.
+  EXPECT_EQ(Encode(stem + "tiom " + stem + " " + stem + "tion " + stem + "t"),
+            Record(1, 60) + Record(2, 60) + Record(0, 60) + Record(3, 60));
+}
+
 TEST_F(WordLibrary, WithoutADictionary) {
   SetTextLib(nullptr, nullptr);
   Str word("apple");
