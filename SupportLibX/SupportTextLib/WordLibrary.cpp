@@ -445,6 +445,43 @@ void PutToken(slTextToken* record, UInt32 offset, UInt16 token) {
   std::memcpy(record, bytes, sizeof bytes);
 }
 
+// Writes a dictionary word as a passage shows it: lowered as LCString
+// lowers (0x41-0x5F raised by 0x20), all but the first letter for kind 2,
+// none for kind 3. `readable` bytes may be read from `characters` (at least
+// `length`); 16 bytes may be written past the word. Gives the end.
+UInt8* PutWord(UInt8* out, const UInt8* characters, std::size_t length, std::size_t readable,
+               UInt16 kind) {
+#ifdef __SSE2__
+  if ((length + 15) / 16 * 16 <= readable) {
+    // Whole chunks of sixteen, with the lanes to lower chosen by kind, not
+    // by a branch per byte.
+    alignas(16) static constexpr UInt8 kLanes[3][16] = {
+        {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+         0x20},
+        {0x00, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+         0x20},
+        {}};
+    const int lanes = kind == 3 ? 2 : kind == 2 ? 1 : 0;
+    __m128i lower = _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[lanes]));
+    for (std::size_t i = 0; i < length; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + i));
+      const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x40)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8(0x60)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_add_epi8(v, _mm_and_si128(capital, lower)));
+      lower = _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[lanes == 2 ? 2 : 0]));
+    }
+    return out + length;
+  }
+#else
+  (void)readable;
+#endif
+  for (std::size_t k = 0; k < length; ++k)
+    out[k] = kind == 3 ? characters[k] : kLower.byte[characters[k]];
+  if (kind == 2 && length) out[0] = characters[0];
+  return out + length;
+}
+
 bool IsCapital(UInt8 byte) {
   return byte >= 0x41 && byte <= 0x5F;
 }
@@ -716,22 +753,26 @@ Handle ExtractPassage(Handle numberedText) {
   const slTextToken* records = reinterpret_cast<const slTextToken*>(*numberedText);
   const Dictionary d = pTextLib.View();
 
-  // The kind and mark code of the token values a passage holds, split once.
-  UInt16 kinds[100], marks[100];
+  // The kind of the token values a passage holds, and the mark each sets
+  // (0 when it keeps the one before), split once.
+  UInt8 kinds[100], marks[100];
   for (UInt16 code = 0; code < 100; ++code) {
-    UInt16 hundreds, thousands, tenThousands;
-    SplitToken(static_cast<SInt16>(code), &kinds[code], &marks[code], &hundreds, &thousands,
-               &tenThousands);
+    UInt16 kind, tens, hundreds, thousands, tenThousands;
+    SplitToken(static_cast<SInt16>(code), &kind, &tens, &hundreds, &thousands, &tenThousands);
+    kinds[code] = static_cast<UInt8>(kind);
+    marks[code] = tens >= 10 && tens <= 90 && tens % 10 == 0 ? xxPuct[tens / 10 - 1] : 0;
   }
 
   // The text grows in the output handle as it goes (room for the longest
-  // piece ensured before each) and is cut to its length at the end.
+  // piece, and the whole chunks it is written in, ensured before each) and
+  // is cut to its length at the end.
+  constexpr Size kLongestPiece = 255 + 2 + 16;
   Size room = static_cast<Size>(count * 8 + 512);
   Handle output = NewHandle(room);
   Size used = 0;
   UInt8 mark = ' ';
   for (std::size_t i = 0; i < count && output; ++i) {
-    if (room - used < 258) {
+    if (room - used < kLongestPiece) {
       room = room * 2;
       SetHandleSize(output, room);
       if (MemError() != noErr) {
@@ -741,35 +782,37 @@ Handle ExtractPassage(Handle numberedText) {
       }
     }
     const slTextToken& r = records[i];
-    const UInt16 code = slTokenCode(r);
-    UInt16 kind, tens;
+    const UInt16 code = static_cast<UInt16>(r.token[0] << 8 | r.token[1]);
+    UInt16 kind;
+    UInt8 newMark;
     if (code < 100) {
       kind = kinds[code];
-      tens = marks[code];
+      newMark = marks[code];
     } else {
-      UInt16 hundreds, thousands, tenThousands;
+      UInt16 tens, hundreds, thousands, tenThousands;
       SplitToken(static_cast<SInt16>(code), &kind, &tens, &hundreds, &thousands, &tenThousands);
+      newMark = tens >= 10 && tens <= 90 && tens % 10 == 0 ? xxPuct[tens / 10 - 1] : 0;
     }
     UInt8* out = reinterpret_cast<UInt8*>(*output) + used;
     UInt8* const start = out;
     if (kind == 1) {
-      for (std::size_t k = 0; k < 4 && r.offset[k]; ++k) *out++ = r.offset[k];
-    } else if (const UInt8* stored = d.Word(slTokenOffset(r))) {
-      const std::size_t length = stored[0];
-      if (kind == 3) {
-        std::memcpy(out, stored + 1, length);
-      } else {
-        // Lowered as LCString lowers, the first letter kept for kind 2.
-        for (std::size_t k = 0; k < length; ++k) out[k] = kLower.byte[stored[1 + k]];
-        if (kind == 2 && length) out[0] = stored[1];
-      }
-      out += length;
+      // Up to four characters, ended by the first zero byte: all four are
+      // written and only those before it counted.
+      const unsigned zeros = unsigned(r.offset[0] == 0) | unsigned(r.offset[1] == 0) << 1 |
+                             unsigned(r.offset[2] == 0) << 2 | unsigned(r.offset[3] == 0) << 3 |
+                             1u << 4;
+      std::memcpy(out, r.offset, 4);
+      out += __builtin_ctz(zeros);
+    } else if (const UInt8* stored = d.Word(ReadBig32(r.offset))) {
+      out = PutWord(out, stored + 1, stored[0],
+                    static_cast<std::size_t>(d.words + d.wordsSize - stored - 1), kind);
     } else {
       slibDebugMessage(" token too big");
     }
-    if (tens >= 10 && tens <= 90 && tens % 10 == 0) mark = xxPuct[tens / 10 - 1];
-    *out++ = mark;
-    if (mark != ' ') *out++ = ' ';
+    if (newMark) mark = newMark;
+    out[0] = mark;
+    out[1] = ' ';
+    out += 1 + (mark != ' ');
     used += out - start;
   }
   if (output) SetHandleSize(output, used);
