@@ -159,6 +159,18 @@ WindowRef CreateOrShowQuillbyWIND(FileTracker* /*theFile*/, Boolean vis, Boolean
   return window;
 }
 
+void PrepareQuillbyWINDPictures() {
+  IBNibRef nib = nullptr;
+  Point size = {0, 0};
+  if (CreateNibReference(CFSTR("Quillby"), &nib) == noErr) {
+    // The picture is drawn over the whole content.
+    if (GetWindowContentSizeFromNib(nib, CFSTR("MainWindow"), &size) != noErr) size = {0, 0};
+    DisposeNibReference(nib);
+  }
+  PrepareBundledPicture(kMainPictureName.text, &size, 1);
+  PrepareBundledPicture(kPalettePictureName.text, nullptr, 0);
+}
+
 OSStatus InstallQuillbyWindowHandlers(WindowRef theWindow, long /*refCon*/, long /*flags*/) {
   static const slibWindowKindHandlers kHandlers = {
       QuillbyWindowDrawingCode, QuillbyWindowClickCode, QuillbyWindowStateChangeCode,

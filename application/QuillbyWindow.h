@@ -54,6 +54,12 @@ extern const RGBColor theColors[kQuillbyColorCount];
 // it. theFile is not used. Null when the window cannot be made.
 WindowRef CreateOrShowQuillbyWIND(FileTracker* theFile, Boolean vis, Boolean newWindow);
 
+// Begins, on threads of their own, what the first colouring window needs of
+// its pictures: both decoded, and the person scaled to the window's size in
+// the interface file. Called before the display opens, so that the work
+// overlaps it; the window looks the same without it.
+void PrepareQuillbyWINDPictures();
+
 // Installs the five window handlers and the standard window handler on the
 // window, the window as their user data; the status of the last step.
 // refCon and flags are not used.

@@ -4,10 +4,15 @@
 #include <string>
 
 #include "QuillbyStartup.h"
+#include "QuillbyWindow.h"
 #include "toolbox/Host.h"
+#include "toolbox/QDText.h"
 #include "toolbox/Toolbox.h"
 
 int main(int /*argc*/, char** /*argv*/) {
+  // Opening the display takes a while; fonts and pictures get ready meanwhile.
+  InitFonts();
+  PrepareQuillbyWINDPictures();
   std::string failure;
   if (!InstallDisplayHost(&failure)) {
     std::fprintf(stderr, "Quillby: %s\n", failure.c_str());

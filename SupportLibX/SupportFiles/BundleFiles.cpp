@@ -53,6 +53,12 @@ HFSUniStr255* GetAppPath() {
   return name;
 }
 
+OSErr PrepareBundledPicture(ConstStr255Param name, const Point* drawnSizes, short count) {
+  FSSpec spec;
+  if (OSErr status = GetAppResourceFileFSSpec(name, &spec, nullptr); status != noErr) return status;
+  return PrepareGraphicsImport(&spec, drawnSizes, count);
+}
+
 PicHandle PictureFromBundledFile(ConstStr255Param name) {
   FSSpec spec;
   if (GetAppResourceFileFSSpec(name, &spec, nullptr) != noErr) return nullptr;

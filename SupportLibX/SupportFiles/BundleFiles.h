@@ -30,3 +30,11 @@ HFSUniStr255* GetAppPath();
 // its frame the image's size in pixels; the caller owns it. Null when the
 // file is not there or no importer can read it (not an image, damaged).
 PicHandle PictureFromBundledFile(ConstStr255Param name);
+
+// Begins, on a thread of its own, the work PictureFromBundledFile(name) and
+// drawing its picture at each of the `count` sizes in `drawnSizes` (width in
+// h, height in v) will need, so that it is done or under way when they come:
+// meant for start-up, while the display opens. The pictures are the same as
+// without it. fnfErr when the file is not there; otherwise as
+// PrepareGraphicsImport.
+OSErr PrepareBundledPicture(ConstStr255Param name, const Point* drawnSizes, short count);

@@ -6,9 +6,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstring>
+#include <future>
 #include <map>
 #include <new>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -24,6 +27,8 @@ struct FaceMatch {
   int index = 0;
 };
 
+constexpr const char* kPlainFamily = "sans-serif";
+
 const char* FamilyFor(SInt16 font) {
   switch (font) {
     case 2:   // New York
@@ -33,7 +38,7 @@ const char* FamilyFor(SInt16 font) {
     case 22:  // Courier
       return "monospace";
     default:  // system, application, Geneva, Helvetica and the rest
-      return "sans-serif";
+      return kPlainFamily;
   }
 }
 
@@ -59,9 +64,17 @@ bool MatchFace(const char* family, bool bold, bool italic, FaceMatch& found) {
   return ok;
 }
 
+// The lookup of plain text's face, made on a thread of its own.
+struct PreparedLookup {
+  bool found = false;
+  FaceMatch match;
+};
+
 class Registry {
  public:
   ~Registry() {
+    // fontconfig must not end under a lookup still running.
+    if (mPrepared.valid()) mPrepared.wait();
     // Fonts hold sizes of the faces, and faces belong to the library.
     mFonts.clear();
     mFaces.clear();
@@ -69,6 +82,20 @@ class Registry {
     // fontconfig's configuration is reference-counted; without this its last
     // reference goes out with the process and shows up as a leak.
     if (mAskedFontconfig) FcFini();
+  }
+
+  void PrepareLookup() {
+    if (mAskedFontconfig) return;
+    try {
+      mPrepared = std::async(std::launch::async, [] {
+        PreparedLookup lookup;
+        lookup.found = MatchFace(kPlainFamily, false, false, lookup.match);
+        return lookup;
+      });
+      mAskedFontconfig = true;
+    } catch (const std::system_error&) {
+      // No thread: the first text looks its face up itself.
+    }
   }
 
   Font* Find(const FontRequest& request) {
@@ -86,9 +113,10 @@ class Registry {
  private:
   std::unique_ptr<Font> MakeFont(const FontRequest& request) {
     const bool bold = request.style & kBoldStyle, italic = request.style & kItalicStyle;
+    const char* family = FamilyFor(request.font);
     FaceMatch match;
     mAskedFontconfig = true;
-    if (!MatchFace(FamilyFor(request.font), bold, italic, match)) return nullptr;
+    if (!Match(family, bold, italic, match)) return nullptr;
     std::shared_ptr<FontFace> face = OpenFace(match.file, match.index);
     if (!face) return nullptr;
     // A style the face file does not carry itself is made from the outlines.
@@ -99,6 +127,18 @@ class Registry {
     const bool embolden = bold && !(faceStyle & FT_STYLE_FLAG_BOLD);
     const bool slant = italic && !(faceStyle & FT_STYLE_FLAG_ITALIC);
     return std::make_unique<Font>(std::move(face), request, embolden, slant);
+  }
+
+  // MatchFace, answered by the lookup begun early when it is the one asked.
+  bool Match(const char* family, bool bold, bool italic, FaceMatch& match) {
+    if (mPrepared.valid()) {
+      PreparedLookup prepared = mPrepared.get();
+      if (std::strcmp(family, kPlainFamily) == 0 && !bold && !italic) {
+        match = std::move(prepared.match);
+        return prepared.found;
+      }
+    }
+    return MatchFace(family, bold, italic, match);
   }
 
   std::shared_ptr<FontFace> OpenFace(const std::string& file, int index) {
@@ -129,6 +169,7 @@ class Registry {
 
   FT_Library mLibrary = nullptr;
   bool mAskedFontconfig = false;
+  std::future<PreparedLookup> mPrepared;
   std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> mFaces;
   std::map<std::tuple<SInt16, SInt16, UInt8, Rendering>, std::unique_ptr<Font>> mFonts;
 };
@@ -142,6 +183,10 @@ Registry& TheRegistry() {
 
 Font* FindFont(const FontRequest& request) {
   return TheRegistry().Find(request);
+}
+
+void PrepareFontLookup() {
+  TheRegistry().PrepareLookup();
 }
 
 }  // namespace fonts

@@ -96,6 +96,12 @@ class Font {
 // finds no usable face at all.
 Font* FindFont(const FontRequest& request);
 
+// Starts fontconfig and looks up the face of plain text on a thread of its
+// own, so that the first text drawn finds the lookup done or under way: for
+// the host to call while the display opens. Fonts found are the same
+// without it.
+void PrepareFontLookup();
+
 // The size a request's size stands for: 12 for 0 or less, at most 512.
 SInt16 EffectiveSize(SInt16 size);
 

@@ -75,3 +75,11 @@ const NibWindow* FindNibWindow(IBNibRef nibRef, CFStringRef name) {
   if (!nibRef || !CFStringGetUTF8String(name, utf8)) return nullptr;
   return nibRef->model.FindWindow(utf8);
 }
+
+OSStatus GetWindowContentSizeFromNib(IBNibRef inNibRef, CFStringRef inName, Point* outSize) {
+  if (!inNibRef || !inName || !outSize) return paramErr;
+  const NibWindow* window = FindNibWindow(inNibRef, inName);
+  if (!window) return kIBCarbonRuntimeCantFindObject;
+  *outSize = Point{window->height, window->width};
+  return noErr;
+}

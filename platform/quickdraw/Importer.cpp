@@ -3,10 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <future>
 #include <memory>
 #include <new>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "quickdraw/SharedImages.h"
@@ -47,6 +50,66 @@ std::string FileIdentity(const std::string& path) {
   return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
          std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
          std::to_string(info.st_mtim.tv_nsec);
+}
+
+// An import begun early (PrepareGraphicsImport): the decoded image and its
+// scaled copies, made on a thread of their own.
+struct PreparedImport {
+  imaging::ImageStatus status = imaging::ImageStatus::damaged;
+  imaging::Image image;
+  std::vector<imaging::Image> scaled;
+};
+
+// Reads and decodes the file, then scales the image to each size as drawing
+// its picture would. Touches nothing of the toolbox: it runs on its own thread.
+PreparedImport Prepare(const std::string& path, const std::vector<Point>& sizes) {
+  PreparedImport done;
+  std::vector<UInt8> bytes;
+  if (ReadWholeFile(path, Size(imaging::kMaxImageBytes), &bytes) != noErr ||
+      !imaging::LooksLikeJpeg(bytes))
+    return done;
+  done.status = imaging::DecodeJpeg(bytes, done.image);
+  if (done.status != imaging::ImageStatus::ok) return done;
+  const imaging::ConstImageView source{done.image.pixels.data(), done.image.width,
+                                       done.image.height, done.image.RowBytes()};
+  for (const Point size : sizes) {
+    if (size.h == done.image.width && size.v == done.image.height) continue;  // drawn as it is
+    try {
+      imaging::Image copy;
+      copy.width = size.h;
+      copy.height = size.v;
+      copy.pixels.resize(size_t(size.h) * size_t(size.v));
+      if (imaging::ScaleImage(source, size.h, size.v, imaging::ViewOf(copy)))
+        done.scaled.push_back(std::move(copy));
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
+  return done;
+}
+
+// Imports under way or done, by the identity of their file. A future made
+// by std::async waits for its thread when it goes, so ending the toolbox
+// waits for work still running.
+struct PreparedImportSet {
+  std::vector<std::pair<std::string, std::future<PreparedImport>>> imports;
+};
+
+PreparedImportSet& PreparedImports() {
+  return toolbox::ManagerState<PreparedImportSet>();
+}
+
+// The import prepared for the file of `identity`, waited for and taken out
+// of the set; false when none was, or when it failed.
+bool TakePreparedImport(const std::string& identity, PreparedImport& taken) {
+  if (identity.empty()) return false;
+  auto& imports = PreparedImports().imports;
+  auto found = std::find_if(imports.begin(), imports.end(),
+                            [&](const auto& entry) { return entry.first == identity; });
+  if (found == imports.end()) return false;
+  taken = found->second.get();
+  imports.erase(found);
+  return taken.status == imaging::ImageStatus::ok;
 }
 
 bool IsOpen(ComponentInstance ci) {
@@ -109,11 +172,34 @@ ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent ci, PicHandle
     *picture = qd::NewPictureOfSharedImage(ci->identity);
     if (*picture) return noErr;
   }
-  imaging::Image image;
-  const imaging::ImageStatus status = imaging::DecodeJpeg(ci->bytes, image);
-  if (status != imaging::ImageStatus::ok) return ResultOf(status);
-  *picture = qd::NewSharedImagePicture(std::move(image), ci->identity);
+  PreparedImport prepared;
+  if (!TakePreparedImport(ci->identity, prepared)) {
+    const imaging::ImageStatus status = imaging::DecodeJpeg(ci->bytes, prepared.image);
+    if (status != imaging::ImageStatus::ok) return ResultOf(status);
+  }
+  *picture = qd::NewSharedImagePicture(std::move(prepared.image), ci->identity,
+                                       std::move(prepared.scaled));
   return *picture ? noErr : memFullErr;
+}
+
+OSErr PrepareGraphicsImport(const FSSpec* theFile, const Point* drawnSizes, short count) {
+  if (!theFile || count < 0 || (count > 0 && !drawnSizes)) return paramErr;
+  std::string path;
+  if (OSErr status = FSSpecGetPOSIXPath(theFile, path); status != noErr) return status;
+  try {
+    std::string identity = FileIdentity(path);
+    if (identity.empty()) return fnfErr;
+    std::vector<Point> sizes;
+    for (short i = 0; i < count; ++i)
+      if (drawnSizes[i].h > 0 && drawnSizes[i].v > 0) sizes.push_back(drawnSizes[i]);
+    PreparedImports().imports.emplace_back(
+        std::move(identity), std::async(std::launch::async, Prepare, path, std::move(sizes)));
+    return noErr;
+  } catch (const std::bad_alloc&) {
+    return memFullErr;
+  } catch (const std::system_error&) {
+    return memFullErr;
+  }
 }
 
 OSErr CloseComponent(ComponentInstance aComponentInstance) {

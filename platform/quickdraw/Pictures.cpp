@@ -362,6 +362,14 @@ void ForgetScaledImages(PicHandle pic) {
     if (op.opcode == kOpImage && ReadImageOp(op, image)) TheCache().Forget(image.serial);
 }
 
+void KeepScaledImage(UInt32 serial, imaging::Image&& image) {
+  if (serial == 0 || image.width <= 0 || image.height <= 0 ||
+      UInt64(image.width) * UInt64(image.height) * 4 > kLargestCachedImage)
+    return;
+  if (TheCache().Find(serial, image.width, image.height)) return;
+  TheCache().Insert(serial, std::move(image));
+}
+
 void ForgetScaledImage(UInt32 serial) {
   TheCache().Forget(serial);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "toolbox/Imaging.h"
 #include "toolbox/QDPictures.h"
 
 namespace qd::pict {
@@ -150,6 +151,10 @@ bool StoreStream(PicHandle pic, const Rect& frame, const std::vector<UInt8>& str
 
 // A new number for an image operation, so that scaled copies can be cached.
 UInt32 NextImageSerial();
+
+// Keeps `image`, a copy of image `serial` scaled as drawing it scales it, as
+// if drawing had made it: the next drawing at its size takes it.
+void KeepScaledImage(UInt32 serial, imaging::Image&& image);
 
 // Forgets the cached scaled copies of the images of `pic`, or of one image.
 void ForgetScaledImages(PicHandle pic);

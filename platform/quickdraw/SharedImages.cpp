@@ -70,7 +70,8 @@ PicHandle Hold(UInt32 serial, Shared& shared) {
 
 }  // namespace
 
-PicHandle NewSharedImagePicture(imaging::Image&& image, std::string key) {
+PicHandle NewSharedImagePicture(imaging::Image&& image, std::string key,
+                                std::vector<imaging::Image>&& scaledCopies) {
   if (image.width <= 0 || image.height <= 0 || image.width > kMaxImageSide ||
       image.height > kMaxImageSide)
     return nullptr;
@@ -86,6 +87,7 @@ PicHandle NewSharedImagePicture(imaging::Image&& image, std::string key) {
       return nullptr;
     }
     if (!shared.key.empty()) table.byKey[shared.key] = serial;
+    for (imaging::Image& copy : scaledCopies) KeepScaledImage(serial, std::move(copy));
     return pic;
   } catch (const std::bad_alloc&) {
     return nullptr;

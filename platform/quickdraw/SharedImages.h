@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolbox/Imaging.h"
 #include "toolbox/QDPictures.h"
@@ -17,8 +18,10 @@ namespace qd {
 
 // A new picture of `image` (its frame the image's size) that shares it under
 // `key` (a file's identity; empty shares nothing by key); null when memory
-// is short.
-PicHandle NewSharedImagePicture(imaging::Image&& image, std::string key);
+// is short. `scaledCopies`, copies of the image already scaled as drawing
+// scales it, are kept for the drawings at their sizes.
+PicHandle NewSharedImagePicture(imaging::Image&& image, std::string key,
+                                std::vector<imaging::Image>&& scaledCopies = {});
 // A new picture of the image shared under `key`, or null when none is.
 PicHandle NewPictureOfSharedImage(std::string_view key);
 

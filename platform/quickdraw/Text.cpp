@@ -61,6 +61,10 @@ UInt32 SwapQDTextFlags(UInt32 newFlags) {
   return TextFlags().exchange(newFlags);
 }
 
+void InitFonts() {
+  fonts::PrepareFontLookup();
+}
+
 void TextFont(short font) {
   if (CGrafPtr port = qd::CurrentPort()) port->txFont = font;
 }

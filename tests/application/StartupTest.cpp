@@ -56,6 +56,25 @@ TEST_F(StartUpTest, OpensOneVisibleColouringWindowUnderTheMenuBar) {
   EXPECT_EQ(0u, SwapQDTextFlags(0));
 }
 
+// Pictures made ready before start-up (as main does while the display
+// opens) show the very window the plain start-up shows.
+TEST_F(StartUpTest, PicturesPreparedBeforehandShowTheSameWindow) {
+  auto shown = [this] {
+    std::vector<UInt32> pixels;
+    EXPECT_EQ(noErr, StartUp());
+    Rect content;
+    GetWindowPortBounds(MainWindow(), &content);
+    for (int v = 0; v < content.bottom; ++v)
+      for (int h = 0; h < content.right; ++h) pixels.push_back(Seen(MainWindow(), h, v));
+    EndRun();
+    return pixels;
+  };
+  const std::vector<UInt32> plain = shown();
+  ASSERT_EQ(plain.size(), 480u * 600u);
+  PrepareQuillbyWINDPictures();
+  EXPECT_TRUE(shown() == plain);
+}
+
 // Seen from a handler below the program's while the loop runs.
 struct DuringTheLoop {
   UInt32 textFlags = 0;

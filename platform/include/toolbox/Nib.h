@@ -40,6 +40,13 @@ OSStatus CreateNibReference(CFStringRef inNibName, IBNibRef* outNibRef);
 // it stay.
 void DisposeNibReference(IBNibRef inNibRef);
 
+// The content size of the window named `inName` as the file describes it
+// (width in h, height in v), without making the window: what a program can
+// prepare for before the display is open. paramErr for null arguments,
+// kIBCarbonRuntimeCantFindObject when the file has no window of that name;
+// *outSize is set only on success.
+OSStatus GetWindowContentSizeFromNib(IBNibRef inNibRef, CFStringRef inName, Point* outSize);
+
 // Installs the menu bar named `inName` as the application's menu bar;
 // kIBCarbonRuntimeCantFindObject when the file has none of that name.
 // Defined by the menu manager.

@@ -43,6 +43,12 @@ enum : UInt32 {
 // Sets the text flags for the whole process and returns the previous ones.
 UInt32 SwapQDTextFlags(UInt32 newFlags);
 
+// Readies the Font Manager: the machine's font configuration is read and the
+// plain face looked up on a thread of their own, so that a program calling
+// it early (before opening the display) finds them done when it first draws
+// text. Text looks the same without it.
+void InitFonts();
+
 // The current port's text state (nothing without a current port).
 void TextFont(short font);
 void TextFace(StyleParameter face);  // bits of Style: bold 1, italic 2, underline 4, ...

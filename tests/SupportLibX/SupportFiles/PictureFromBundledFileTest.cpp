@@ -69,3 +69,16 @@ TEST_F(PictureFromBundledFileTest, MissingOrUnreadableFilesGiveNoPicture) {
     EXPECT_EQ(PictureFromBundledFile(PStr(name).bytes), nullptr);
   }
 }
+
+TEST_F(PictureFromBundledFileTest, PreparingChangesNoPictureAndFindsNoMissingFile) {
+  const Point drawn{45, 30};
+  ASSERT_EQ(PrepareBundledPicture(PStr("qbmain.jpg").bytes, &drawn, 1), noErr);
+  ASSERT_EQ(PrepareBundledPicture(PStr("cut.jpg").bytes, nullptr, 0), noErr);
+  EXPECT_EQ(PrepareBundledPicture(PStr("missing.jpg").bytes, nullptr, 0), fnfErr);
+  PicHandle pic = PictureFromBundledFile(PStr("qbmain.jpg").bytes);
+  ASSERT_NE(pic, nullptr);
+  const Rect frame{0, 0, 90, 60};
+  EXPECT_TRUE(EqualRect(&(*pic)->picFrame, &frame));
+  KillPicture(pic);
+  EXPECT_EQ(PictureFromBundledFile(PStr("cut.jpg").bytes), nullptr);
+}

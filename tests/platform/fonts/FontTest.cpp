@@ -96,3 +96,16 @@ TEST(Fonts, MonospacedFamilyHasEqualAdvances) {
   Font& system = FontOrDie({0, 12, 0, Rendering::smooth});
   EXPECT_LT(system.Advance('i'), system.Advance('W'));
 }
+
+// The lookup begun early is of the plain face: it must answer nothing else,
+// even when something else is asked first.
+TEST(Fonts, ALookupBegunEarlyAnswersOnlyForThePlainFace) {
+  PrepareFontLookup();
+  PrepareFontLookup();  // again: nothing more
+  Font& monaco = FontOrDie({4, 12, 0, Rendering::smooth});
+  EXPECT_EQ(monaco.Advance('i'), monaco.Advance('W'));
+  Font& plain = FontOrDie({0, 12, 0, Rendering::smooth});
+  EXPECT_LT(plain.Advance('i'), plain.Advance('W'));
+  EXPECT_GT(Width(FontOrDie({0, 12, kBoldStyle, Rendering::smooth}), "Pick a color"),
+            Width(plain, "Pick a color"));
+}

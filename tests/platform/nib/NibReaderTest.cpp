@@ -222,6 +222,17 @@ TEST(NibReference, OpensTheFileInTheMainBundlesResources) {
   EXPECT_NE(FindNibMenuBar(nib, CFSTR("MenuBar")), nullptr);
   EXPECT_EQ(FindNibWindow(nib, CFSTR("Missing")), nullptr);
   EXPECT_EQ(GetNibFileModel(nib)->windows.size(), 2u);
+
+  // A window's size, read without making the window.
+  Point size{7, 7};
+  ASSERT_EQ(GetWindowContentSizeFromNib(nib, CFSTR("About"), &size), noErr);
+  EXPECT_EQ(size.h, 320);
+  EXPECT_EQ(size.v, 160);
+  EXPECT_EQ(GetWindowContentSizeFromNib(nib, CFSTR("Missing"), &size),
+            kIBCarbonRuntimeCantFindObject);
+  EXPECT_EQ(GetWindowContentSizeFromNib(nib, CFSTR("About"), nullptr), paramErr);
+  EXPECT_EQ(GetWindowContentSizeFromNib(nullptr, CFSTR("About"), &size), paramErr);
+  EXPECT_EQ(size.h, 320);
   DisposeNibReference(nib);
 
   IBNibRef untouched = nullptr;

@@ -192,3 +192,92 @@ TEST(ImporterTest, BadArgumentsAndClosedImportersAreRefused) {
   EXPECT_EQ(CloseComponent(importer), invalidComponentID);
   EXPECT_EQ(CloseComponent(nullptr), invalidComponentID);
 }
+
+namespace {
+
+// A 96x64 JPEG with detail at every scale: a gradient crossed by stripes.
+std::vector<UInt8> DetailedJpeg() {
+  imaging::Image image;
+  image.width = 96;
+  image.height = 64;
+  image.pixels.resize(96 * 64);
+  for (SInt32 y = 0; y < 64; ++y)
+    for (SInt32 x = 0; x < 96; ++x)
+      image.Row(y)[x] = (x % 7 < 2 ? 0x200000u : UInt32(x * 2) << 16) | UInt32(y * 4) << 8 |
+                        (y % 5 == 0 ? 0xFFu : 0x40u);
+  std::vector<UInt8> bytes;
+  EXPECT_TRUE(imaging::EncodeJpeg(imaging::ViewOf(image), 90, bytes));
+  return bytes;
+}
+
+// Imports the file and draws its picture at each size, every pixel of each
+// drawing in a row; the picture goes afterwards.
+std::vector<UInt32> DrawnPixels(const FSSpec& spec, const std::vector<Point>& sizes) {
+  GraphicsImportComponent importer = nullptr;
+  PicHandle pic = nullptr;
+  EXPECT_EQ(GetGraphicsImporterForFile(&spec, &importer), noErr);
+  EXPECT_EQ(GraphicsImportGetAsPicture(importer, &pic), noErr);
+  CloseComponent(importer);
+  std::vector<UInt32> pixels;
+  for (const Point size : sizes) {
+    qdtest::TestPort port(size.h, size.v, 32);
+    const Rect frame{0, 0, size.v, size.h};
+    DrawPicture(pic, &frame);
+    for (short y = 0; y < size.v; ++y)
+      for (short x = 0; x < size.h; ++x) {
+        RGBColor c;
+        GetCPixel(x, y, &c);
+        pixels.push_back(UInt32(c.red >> 8) << 16 | UInt32(c.green >> 8) << 8 | (c.blue >> 8));
+      }
+  }
+  KillPicture(pic);
+  return pixels;
+}
+
+}  // namespace
+
+// Work begun early gives the very pixels of the plain way: the decoded image
+// and its copies scaled down (convolution), up (bilinear) and not at all.
+TEST(ImporterTest, PreparedImportsDrawWhatThePlainWayDraws) {
+  TempFolder temp;
+  const fs::path path = fs::path(temp.Path()) / "person.jpg";
+  WriteFile(path, DetailedJpeg());
+  const FSSpec spec = SpecOf(path);
+  const std::vector<Point> sizes = {{20, 30}, {100, 150}, {64, 96}, {64, 40}};
+  const size_t before = qd::SharedImageCount();
+  const std::vector<UInt32> plain = DrawnPixels(spec, sizes);
+  ASSERT_EQ(qd::SharedImageCount(), before);
+
+  ASSERT_EQ(PrepareGraphicsImport(&spec, sizes.data(), short(sizes.size())), noErr);
+  EXPECT_EQ(DrawnPixels(spec, sizes), plain);
+  // Taken once: the next import is the plain way again, and alike.
+  EXPECT_EQ(DrawnPixels(spec, sizes), plain);
+}
+
+TEST(ImporterTest, PreparingRefusesBadArgumentsAndLeavesDamageToTheImport) {
+  TempFolder temp;
+  const fs::path dir = temp.Path();
+  const std::vector<UInt8> good = TwoColourJpeg();
+  WriteFile(dir / "truncated.jpg", {good.begin(), good.begin() + good.size() * 2 / 3});
+  WriteFile(dir / "good.jpg", good);
+  const FSSpec truncated = SpecOf(dir / "truncated.jpg");
+  const FSSpec missing = SpecOf(dir / "missing.jpg");
+  const FSSpec goodSpec = SpecOf(dir / "good.jpg");
+  const Point size{10, 10};
+  EXPECT_EQ(PrepareGraphicsImport(nullptr, &size, 1), paramErr);
+  EXPECT_EQ(PrepareGraphicsImport(&truncated, nullptr, 1), paramErr);
+  EXPECT_EQ(PrepareGraphicsImport(&truncated, &size, -1), paramErr);
+  EXPECT_EQ(PrepareGraphicsImport(&missing, &size, 1), fnfErr);
+
+  // The damage is reported by the import, as without preparing.
+  ASSERT_EQ(PrepareGraphicsImport(&truncated, &size, 1), noErr);
+  GraphicsImportComponent importer = nullptr;
+  ASSERT_EQ(GetGraphicsImporterForFile(&truncated, &importer), noErr);
+  PicHandle pic = nullptr;
+  EXPECT_EQ(GraphicsImportGetAsPicture(importer, &pic), codecErr);
+  EXPECT_EQ(pic, nullptr);
+  CloseComponent(importer);
+
+  // Work never taken goes with the toolbox, waited for.
+  EXPECT_EQ(PrepareGraphicsImport(&goodSpec, &size, 1), noErr);
+}
