@@ -28,17 +28,23 @@ FSSpec SpecOf(const fs::path& path) {
   return spec;
 }
 
+// A JPEG of the given size whose pixel (x, y) is colour(x, y) (0xRRGGBB).
+template <typename Colour>
+std::vector<UInt8> JpegOf(SInt32 width, SInt32 height, int quality, Colour colour) {
+  imaging::Image image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(size_t(width) * size_t(height));
+  for (SInt32 y = 0; y < height; ++y)
+    for (SInt32 x = 0; x < width; ++x) image.Row(y)[x] = colour(x, y);
+  std::vector<UInt8> bytes;
+  EXPECT_TRUE(imaging::EncodeJpeg(imaging::ViewOf(image), quality, bytes));
+  return bytes;
+}
+
 // A 48x32 JPEG: red left half, blue right half.
 std::vector<UInt8> TwoColourJpeg() {
-  imaging::Image image;
-  image.width = 48;
-  image.height = 32;
-  image.pixels.resize(48 * 32);
-  for (SInt32 y = 0; y < 32; ++y)
-    for (SInt32 x = 0; x < 48; ++x) image.Row(y)[x] = x < 24 ? 0xFF0000 : 0x0000FF;
-  std::vector<UInt8> bytes;
-  EXPECT_TRUE(imaging::EncodeJpeg(imaging::ViewOf(image), 95, bytes));
-  return bytes;
+  return JpegOf(48, 32, 95, [](SInt32 x, SInt32) { return x < 24 ? 0xFF0000u : 0x0000FFu; });
 }
 
 }  // namespace
@@ -197,17 +203,10 @@ namespace {
 
 // A 96x64 JPEG with detail at every scale: a gradient crossed by stripes.
 std::vector<UInt8> DetailedJpeg() {
-  imaging::Image image;
-  image.width = 96;
-  image.height = 64;
-  image.pixels.resize(96 * 64);
-  for (SInt32 y = 0; y < 64; ++y)
-    for (SInt32 x = 0; x < 96; ++x)
-      image.Row(y)[x] = (x % 7 < 2 ? 0x200000u : UInt32(x * 2) << 16) | UInt32(y * 4) << 8 |
-                        (y % 5 == 0 ? 0xFFu : 0x40u);
-  std::vector<UInt8> bytes;
-  EXPECT_TRUE(imaging::EncodeJpeg(imaging::ViewOf(image), 90, bytes));
-  return bytes;
+  return JpegOf(96, 64, 90, [](SInt32 x, SInt32 y) {
+    return (x % 7 < 2 ? 0x200000u : UInt32(x * 2) << 16) | UInt32(y * 4) << 8 |
+           (y % 5 == 0 ? 0xFFu : 0x40u);
+  });
 }
 
 // Imports the file and draws its picture at each size, every pixel of each
