@@ -228,19 +228,18 @@ __attribute__((target("ssse3"))) inline void StoreFour(__m128i first, __m128i se
                    _mm_shuffle_epi8(_mm_packus_epi16(first, second), toPixels));
 }
 
-// Partial sums per channel of one pixel (SSSE3) or of two, one per 128-bit
-// lane (AVX2). With halved weights, the sums of the halves doubled plus
-// those of the odd bits.
-struct SSESums {
+// Per channel, 16-bit words of pixels spread apart, or partial sums of
+// weighted words, for one pixel (SSSE3) or two, one per 128-bit lane
+// (AVX2).
+struct SSEChannels {
   __m128i blue, green, red;
 };
-struct AVXSums {
+struct AVXChannels {
   __m256i blue, green, red;
 };
 
-// Byte shuffles that spread the blue and green bytes of four pixels to
-// 16-bit words (blue in the low half, green in the high half), and the red
-// bytes to the low half.
+// The blue, green and red bytes of four pixels spread to 16-bit words:
+// blue in the low half and green in the high half, or red in the low half.
 __attribute__((target("ssse3"))) inline __m128i ToBlueGreen() {
   return _mm_setr_epi8(0, -1, 4, -1, 8, -1, 12, -1, 1, -1, 5, -1, 9, -1, 13, -1);
 }
@@ -248,42 +247,74 @@ __attribute__((target("ssse3"))) inline __m128i ToRed() {
   return _mm_setr_epi8(2, -1, 6, -1, 10, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1);
 }
 
+// The channels of two pieces (eight pixels) as words, by byte shuffles.
+__attribute__((target("ssse3"))) inline SSEChannels Spread(__m128i a, __m128i b) {
+  const __m128i aBlueGreen = _mm_shuffle_epi8(a, ToBlueGreen());
+  const __m128i bBlueGreen = _mm_shuffle_epi8(b, ToBlueGreen());
+  return {_mm_unpacklo_epi64(aBlueGreen, bBlueGreen), _mm_unpackhi_epi64(aBlueGreen, bBlueGreen),
+          _mm_unpacklo_epi64(_mm_shuffle_epi8(a, ToRed()), _mm_shuffle_epi8(b, ToRed()))};
+}
+__attribute__((target("avx2"))) inline AVXChannels Spread(__m256i a, __m256i b) {
+  const __m256i toBlueGreen = _mm256_broadcastsi128_si256(ToBlueGreen());
+  const __m256i toRed = _mm256_broadcastsi128_si256(ToRed());
+  const __m256i aBlueGreen = _mm256_shuffle_epi8(a, toBlueGreen);
+  const __m256i bBlueGreen = _mm256_shuffle_epi8(b, toBlueGreen);
+  return {_mm256_unpacklo_epi64(aBlueGreen, bBlueGreen),
+          _mm256_unpackhi_epi64(aBlueGreen, bBlueGreen),
+          _mm256_unpacklo_epi64(_mm256_shuffle_epi8(a, toRed), _mm256_shuffle_epi8(b, toRed))};
+}
+
+// Adds each channel's words times `weights`, summed in pairs by one
+// multiply-add, to `sums`.
+__attribute__((target("ssse3"))) inline void AddProducts(SSEChannels& sums,
+                                                         const SSEChannels& words,
+                                                         __m128i weights) {
+  sums.blue = _mm_add_epi32(sums.blue, _mm_madd_epi16(words.blue, weights));
+  sums.green = _mm_add_epi32(sums.green, _mm_madd_epi16(words.green, weights));
+  sums.red = _mm_add_epi32(sums.red, _mm_madd_epi16(words.red, weights));
+}
+__attribute__((target("avx2"))) inline void AddProducts(AVXChannels& sums, const AVXChannels& words,
+                                                        __m256i weights) {
+  sums.blue = _mm256_add_epi32(sums.blue, _mm256_madd_epi16(words.blue, weights));
+  sums.green = _mm256_add_epi32(sums.green, _mm256_madd_epi16(words.green, weights));
+  sums.red = _mm256_add_epi32(sums.red, _mm256_madd_epi16(words.red, weights));
+}
+
+// The sums of halved weights made whole: twice them plus the odd bits' sums.
+__attribute__((target("ssse3"))) inline SSEChannels Whole(const SSEChannels& halves,
+                                                          const SSEChannels& odds) {
+  return {_mm_add_epi32(_mm_slli_epi32(halves.blue, 1), odds.blue),
+          _mm_add_epi32(_mm_slli_epi32(halves.green, 1), odds.green),
+          _mm_add_epi32(_mm_slli_epi32(halves.red, 1), odds.red)};
+}
+__attribute__((target("avx2"))) inline AVXChannels Whole(const AVXChannels& halves,
+                                                         const AVXChannels& odds) {
+  return {_mm256_add_epi32(_mm256_slli_epi32(halves.blue, 1), odds.blue),
+          _mm256_add_epi32(_mm256_slli_epi32(halves.green, 1), odds.green),
+          _mm256_add_epi32(_mm256_slli_epi32(halves.red, 1), odds.red)};
+}
+
+// Eight weights of `table` from element `at`.
+__attribute__((target("ssse3"))) inline __m128i Load(const SInt16* table, int at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + at));
+}
+
 static_assert(kPieceStep == 2, "the vector kernels take two pieces a step");
 
-// Eight taps a step: the channels of two pieces spread to 16-bit words,
-// each multiplied by the weights and summed in pairs by one multiply-add.
+// The channel sums of pixel i, eight taps a step.
 template <int kGroup, bool kHalved>
-__attribute__((target("ssse3"))) inline SSESums SumSSSE3(const Run& run, SInt32 i) {
-  const __m128i toBlueGreen = ToBlueGreen(), toRed = ToRed();
+__attribute__((target("ssse3"))) inline SSEChannels SumSSSE3(const Run& run, SInt32 i) {
   const SInt16* halves = run.halves + run.weightOffsets[i];
   const SInt16* odd = kHalved ? run.odd + run.weightOffsets[i] : nullptr;
   const SInt32 start = run.starts[i];
-  SSESums sums{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()}, odds = sums;
+  SSEChannels sums{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()}, odds = sums;
   for (int piece = 0; piece < run.layout->pieceCount; piece += 2) {
-    const __m128i a = LoadPiece<kGroup>(run.groups, piece, start);
-    const __m128i b = LoadPiece<kGroup>(run.groups, piece + 1, start);
-    const __m128i aBlueGreen = _mm_shuffle_epi8(a, toBlueGreen);
-    const __m128i bBlueGreen = _mm_shuffle_epi8(b, toBlueGreen);
-    const __m128i blue = _mm_unpacklo_epi64(aBlueGreen, bBlueGreen);
-    const __m128i green = _mm_unpackhi_epi64(aBlueGreen, bBlueGreen);
-    const __m128i red = _mm_unpacklo_epi64(_mm_shuffle_epi8(a, toRed), _mm_shuffle_epi8(b, toRed));
-    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(halves + piece * 4));
-    sums.blue = _mm_add_epi32(sums.blue, _mm_madd_epi16(blue, w));
-    sums.green = _mm_add_epi32(sums.green, _mm_madd_epi16(green, w));
-    sums.red = _mm_add_epi32(sums.red, _mm_madd_epi16(red, w));
-    if (kHalved) {
-      const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(odd + piece * 4));
-      odds.blue = _mm_add_epi32(odds.blue, _mm_madd_epi16(blue, o));
-      odds.green = _mm_add_epi32(odds.green, _mm_madd_epi16(green, o));
-      odds.red = _mm_add_epi32(odds.red, _mm_madd_epi16(red, o));
-    }
+    const SSEChannels words = Spread(LoadPiece<kGroup>(run.groups, piece, start),
+                                     LoadPiece<kGroup>(run.groups, piece + 1, start));
+    AddProducts(sums, words, Load(halves, piece * 4));
+    if (kHalved) AddProducts(odds, words, Load(odd, piece * 4));
   }
-  if (kHalved) {
-    sums.blue = _mm_add_epi32(_mm_slli_epi32(sums.blue, 1), odds.blue);
-    sums.green = _mm_add_epi32(_mm_slli_epi32(sums.green, 1), odds.green);
-    sums.red = _mm_add_epi32(_mm_slli_epi32(sums.red, 1), odds.red);
-  }
-  return sums;
+  return kHalved ? Whole(sums, odds) : sums;
 }
 
 // Pixels i .. i+3 (the last repeated past the run's end) into `out`: the
@@ -291,10 +322,10 @@ __attribute__((target("ssse3"))) inline SSESums SumSSSE3(const Run& run, SInt32 
 template <int kGroup, bool kHalved>
 __attribute__((target("ssse3"))) inline void FourSSSE3(const Run& run, SInt32 i, UInt32* out) {
   const SInt32 last = run.count - 1;
-  const SSESums p0 = SumSSSE3<kGroup, kHalved>(run, i);
-  const SSESums p1 = SumSSSE3<kGroup, kHalved>(run, std::min(i + 1, last));
-  const SSESums p2 = SumSSSE3<kGroup, kHalved>(run, std::min(i + 2, last));
-  const SSESums p3 = SumSSSE3<kGroup, kHalved>(run, std::min(i + 3, last));
+  const SSEChannels p0 = SumSSSE3<kGroup, kHalved>(run, i);
+  const SSEChannels p1 = SumSSSE3<kGroup, kHalved>(run, std::min(i + 1, last));
+  const SSEChannels p2 = SumSSSE3<kGroup, kHalved>(run, std::min(i + 2, last));
+  const SSEChannels p3 = SumSSSE3<kGroup, kHalved>(run, std::min(i + 3, last));
   const __m128i greenRed23 =
       _mm_hadd_epi32(_mm_hadd_epi32(p2.green, p2.red), _mm_hadd_epi32(p3.green, p3.red));
   const __m128i first =
@@ -310,55 +341,34 @@ __attribute__((target("avx2"))) inline __m256i Lanes(__m128i low, __m128i high) 
   return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
-// The same for two pixels at once, one per 128-bit lane.
+// The channel sums of pixels i and j, one per 128-bit lane.
 template <int kGroup, bool kHalved>
-__attribute__((target("avx2"))) inline AVXSums SumAVX2(const Run& run, SInt32 i, SInt32 j) {
-  const __m256i toBlueGreen = _mm256_broadcastsi128_si256(ToBlueGreen());
-  const __m256i toRed = _mm256_broadcastsi128_si256(ToRed());
+__attribute__((target("avx2"))) inline AVXChannels SumAVX2(const Run& run, SInt32 i, SInt32 j) {
   const SInt16* halvesI = run.halves + run.weightOffsets[i];
   const SInt16* halvesJ = run.halves + run.weightOffsets[j];
   const SInt16* oddI = kHalved ? run.odd + run.weightOffsets[i] : nullptr;
   const SInt16* oddJ = kHalved ? run.odd + run.weightOffsets[j] : nullptr;
   const SInt32 startI = run.starts[i], startJ = run.starts[j];
-  AVXSums sums{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()}, odds = sums;
+  AVXChannels sums{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()},
+      odds = sums;
   for (int piece = 0; piece < run.layout->pieceCount; piece += 2) {
-    const __m256i a = Lanes(LoadPiece<kGroup>(run.groups, piece, startI),
-                            LoadPiece<kGroup>(run.groups, piece, startJ));
-    const __m256i b = Lanes(LoadPiece<kGroup>(run.groups, piece + 1, startI),
-                            LoadPiece<kGroup>(run.groups, piece + 1, startJ));
-    const __m256i aBlueGreen = _mm256_shuffle_epi8(a, toBlueGreen);
-    const __m256i bBlueGreen = _mm256_shuffle_epi8(b, toBlueGreen);
-    const __m256i blue = _mm256_unpacklo_epi64(aBlueGreen, bBlueGreen);
-    const __m256i green = _mm256_unpackhi_epi64(aBlueGreen, bBlueGreen);
-    const __m256i red =
-        _mm256_unpacklo_epi64(_mm256_shuffle_epi8(a, toRed), _mm256_shuffle_epi8(b, toRed));
-    const __m256i w = Lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(halvesI + piece * 4)),
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(halvesJ + piece * 4)));
-    sums.blue = _mm256_add_epi32(sums.blue, _mm256_madd_epi16(blue, w));
-    sums.green = _mm256_add_epi32(sums.green, _mm256_madd_epi16(green, w));
-    sums.red = _mm256_add_epi32(sums.red, _mm256_madd_epi16(red, w));
-    if (kHalved) {
-      const __m256i o = Lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(oddI + piece * 4)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(oddJ + piece * 4)));
-      odds.blue = _mm256_add_epi32(odds.blue, _mm256_madd_epi16(blue, o));
-      odds.green = _mm256_add_epi32(odds.green, _mm256_madd_epi16(green, o));
-      odds.red = _mm256_add_epi32(odds.red, _mm256_madd_epi16(red, o));
-    }
+    const AVXChannels words = Spread(Lanes(LoadPiece<kGroup>(run.groups, piece, startI),
+                                           LoadPiece<kGroup>(run.groups, piece, startJ)),
+                                     Lanes(LoadPiece<kGroup>(run.groups, piece + 1, startI),
+                                           LoadPiece<kGroup>(run.groups, piece + 1, startJ)));
+    AddProducts(sums, words, Lanes(Load(halvesI, piece * 4), Load(halvesJ, piece * 4)));
+    if (kHalved) AddProducts(odds, words, Lanes(Load(oddI, piece * 4), Load(oddJ, piece * 4)));
   }
-  if (kHalved) {
-    sums.blue = _mm256_add_epi32(_mm256_slli_epi32(sums.blue, 1), odds.blue);
-    sums.green = _mm256_add_epi32(_mm256_slli_epi32(sums.green, 1), odds.green);
-    sums.red = _mm256_add_epi32(_mm256_slli_epi32(sums.red, 1), odds.red);
-  }
-  return sums;
+  return kHalved ? Whole(sums, odds) : sums;
 }
 
 // Pixels i .. i+3 (the last repeated past the run's end) into `out`.
 template <int kGroup, bool kHalved>
 __attribute__((target("avx2"))) inline void FourAVX2(const Run& run, SInt32 i, UInt32* out) {
   const SInt32 last = run.count - 1;
-  const AVXSums p01 = SumAVX2<kGroup, kHalved>(run, i, std::min(i + 1, last));
-  const AVXSums p23 = SumAVX2<kGroup, kHalved>(run, std::min(i + 2, last), std::min(i + 3, last));
+  const AVXChannels p01 = SumAVX2<kGroup, kHalved>(run, i, std::min(i + 1, last));
+  const AVXChannels p23 =
+      SumAVX2<kGroup, kHalved>(run, std::min(i + 2, last), std::min(i + 3, last));
   // Lanes [b0 g0 r0 b2 | b1 g1 r1 b3] and [g2 r2 g2 r2 | g3 r3 g3 r3].
   const __m256i blueGreenRed = _mm256_hadd_epi32(_mm256_hadd_epi32(p01.blue, p01.green),
                                                  _mm256_hadd_epi32(p01.red, p23.blue));
