@@ -58,7 +58,7 @@ bool ReduceKernelAvailable(ReduceKernel kernel);
 // Does what ScaleImage does for a reduction above kConvolveAbove on either
 // axis, and gives its bytes exactly. The views must be valid and the sizes
 // positive (ScaleImage checks). False, and `dest` untouched, for the cases
-// left to pixman (see above) and for an unavailable kernel.
+// left to pixman (see above). An unavailable kernel falls back to kBest.
 bool ReduceImage(ConstImageView source, SInt32 scaledWidth, SInt32 scaledHeight, ImageView dest,
                  SInt32 originX, SInt32 originY, ReduceKernel kernel = ReduceKernel::kBest);
 

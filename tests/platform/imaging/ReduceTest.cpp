@@ -90,11 +90,27 @@ bool Convolves(const Case& c) {
 const ReduceKernel kKernels[] = {ReduceKernel::kPlain, ReduceKernel::kSSSE3, ReduceKernel::kAVX2,
                                  ReduceKernel::kBest};
 
+// Every kernel must write the very bytes pixman's separable convolution
+// writes, and nothing outside the window.
+void ExpectPixmansBytes(const Case& c, Buffer& source) {
+  SCOPED_TRACE(testing::Message() << c);
+  Buffer expected(c.width, c.height);
+  ASSERT_TRUE(ScaleImageWithPixman(source.View(), c.scaledWidth, c.scaledHeight, expected.View(),
+                                   c.originX, c.originY));
+  for (ReduceKernel kernel : kKernels) {
+    if (!ReduceKernelAvailable(kernel)) continue;
+    SCOPED_TRACE(testing::Message() << "kernel " << int(kernel));
+    Buffer ours(c.width, c.height);
+    ASSERT_TRUE(ReduceImage(source.View(), c.scaledWidth, c.scaledHeight, ours.View(), c.originX,
+                            c.originY, kernel));
+    ASSERT_EQ(ours.words, expected.words);
+  }
+}
+
 }  // namespace
 
-// pixman is the oracle: every kernel must write the very bytes its
-// separable convolution writes, at the edges, past them and with the top
-// byte of the source set, and nothing outside the window.
+// pixman is the oracle, on reductions of every kind: at the edges, past
+// them, one axis enlarged, and with the top byte of the source set.
 TEST(Reduce, GivesPixmansBytes) {
   std::mt19937 random(20250214);
   int compared = 0;
@@ -102,20 +118,23 @@ TEST(Reduce, GivesPixmansBytes) {
     const Case c = RandomCase(random);
     if (!Convolves(c)) continue;
     ++compared;
-    SCOPED_TRACE(testing::Message() << c);
     Buffer source = RandomSource(random, c.sourceWidth, c.sourceHeight);
-    Buffer expected(c.width, c.height);
-    ASSERT_TRUE(ScaleImageWithPixman(source.View(), c.scaledWidth, c.scaledHeight, expected.View(),
-                                     c.originX, c.originY));
-    for (ReduceKernel kernel : kKernels) {
-      if (!ReduceKernelAvailable(kernel)) continue;
-      SCOPED_TRACE(testing::Message() << "kernel " << int(kernel));
-      Buffer ours(c.width, c.height);
-      ASSERT_TRUE(ReduceImage(source.View(), c.scaledWidth, c.scaledHeight, ours.View(), c.originX,
-                              c.originY, kernel));
-      ASSERT_EQ(ours.words, expected.words);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPixmansBytes(c, source));
   }
+}
+
+// Windows far beyond the image see its edge pixels repeated, as pixman
+// shows them, up to the range pixman composites in at all.
+TEST(Reduce, GivesPixmansBytesFarOutside) {
+  std::mt19937 random(11);
+  Buffer source = RandomSource(random, 200, 12);
+  const Case cases[] = {
+      {200, 12, 20, 3, 8, 3, 3000, 0},   // some 30000 source pixels right of the image
+      {200, 12, 20, 3, 8, 3, -3000, 1},  // and left of it
+      {200, 12, 20, 3, 8, 3, 5, 2000},   // some 8000 rows below
+      {200, 12, 20, 3, 8, 3, 8, -2000},  // and above
+  };
+  for (const Case& c : cases) ASSERT_NO_FATAL_FAILURE(ExpectPixmansBytes(c, source));
 }
 
 // What it leaves to pixman it leaves untouched; ScaleImage then still gives
