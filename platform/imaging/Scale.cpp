@@ -5,20 +5,17 @@
 // corners on the scaled image's corners. Upscaling uses the bilinear filter;
 // a strong reduction uses a separable convolution whose box kernel averages
 // every source pixel a destination pixel covers, where bilinear sampling
-// would skip pixels and alias line art.
+// would skip pixels and alias line art. That reduction is worked by our own
+// code (Reduce.cpp) wherever it can give pixman's very bytes sooner.
+
+#include "imaging/Scale.h"
 
 #include <pixman.h>
 
-#include <algorithm>
-#include <cstdlib>
-
-#include "toolbox/Imaging.h"
+#include "imaging/Reduce.h"
 
 namespace imaging {
 namespace {
-
-// Below this reduction bilinear sampling still touches every source pixel.
-constexpr double kConvolveAbove = 1.5;
 
 struct PixmanImage {
   pixman_image_t* image = nullptr;
@@ -31,37 +28,28 @@ bool ValidView(SInt32 width, SInt32 height, SInt32 rowBytes, const void* base) {
   return base && width > 0 && height > 0 && rowBytes >= width * 4 && rowBytes % 4 == 0;
 }
 
+bool ValidRequest(ConstImageView source, SInt32 scaledWidth, SInt32 scaledHeight, ImageView dest) {
+  return ValidView(source.width, source.height, source.rowBytes, source.base) &&
+         ValidView(dest.width, dest.height, dest.rowBytes, dest.base) && scaledWidth > 0 &&
+         scaledHeight > 0;
+}
+
 void SetFilter(pixman_image_t* source, double scaleX, double scaleY) {
   if (scaleX <= kConvolveAbove && scaleY <= kConvolveAbove) {
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     return;
   }
-  // Per axis: a reduction averages with a box as wide as one destination
-  // pixel; an enlargement (or near-identity) interpolates linearly.
-  const bool reduceX = scaleX > 1.0, reduceY = scaleY > 1.0;
-  int count = 0;
-  pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-      &count, pixman_double_to_fixed(std::max(scaleX, 1.0)),
-      pixman_double_to_fixed(std::max(scaleY, 1.0)),
-      reduceX ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_LINEAR,
-      reduceY ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_LINEAR,
-      reduceX ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE,
-      reduceY ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE, /*subsample_bits_x=*/4,
-      /*subsample_bits_y=*/4);
-  if (!params ||
-      !pixman_image_set_filter(source, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count))
+  const ReductionFilter filter = MakeReductionFilter(scaleX, scaleY);
+  if (!filter.params || !pixman_image_set_filter(source, PIXMAN_FILTER_SEPARABLE_CONVOLUTION,
+                                                 filter.params.get(), filter.count))
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  std::free(params);
 }
 
 }  // namespace
 
-bool ScaleImage(ConstImageView source, SInt32 scaledWidth, SInt32 scaledHeight, ImageView dest,
-                SInt32 originX, SInt32 originY) {
-  if (!ValidView(source.width, source.height, source.rowBytes, source.base) ||
-      !ValidView(dest.width, dest.height, dest.rowBytes, dest.base) || scaledWidth <= 0 ||
-      scaledHeight <= 0)
-    return false;
+bool ScaleImageWithPixman(ConstImageView source, SInt32 scaledWidth, SInt32 scaledHeight,
+                          ImageView dest, SInt32 originX, SInt32 originY) {
+  if (!ValidRequest(source, scaledWidth, scaledHeight, dest)) return false;
 
   // pixman reads the source through a non-const pointer but never writes it.
   PixmanImage src{pixman_image_create_bits(PIXMAN_x8r8g8b8, source.width, source.height,
@@ -90,6 +78,13 @@ bool ScaleImage(ConstImageView source, SInt32 scaledWidth, SInt32 scaledHeight, 
     for (SInt32 x = 0; x < dest.width; ++x) pixel[x] &= 0x00FFFFFFu;
   }
   return true;
+}
+
+bool ScaleImage(ConstImageView source, SInt32 scaledWidth, SInt32 scaledHeight, ImageView dest,
+                SInt32 originX, SInt32 originY) {
+  if (!ValidRequest(source, scaledWidth, scaledHeight, dest)) return false;
+  if (ReduceImage(source, scaledWidth, scaledHeight, dest, originX, originY)) return true;
+  return ScaleImageWithPixman(source, scaledWidth, scaledHeight, dest, originX, originY);
 }
 
 }  // namespace imaging
