@@ -54,7 +54,7 @@ extern const RGBColor theColors[kQuillbyColorCount];
 // it. theFile is not used. Null when the window cannot be made.
 WindowRef CreateOrShowQuillbyWIND(FileTracker* theFile, Boolean vis, Boolean newWindow);
 
-// Begins, on threads of their own, what the first colouring window needs of
+// Begins, in the background, what the first colouring window needs of
 // its pictures: both decoded, and the person scaled to the window's size in
 // the interface file. Called before the display opens, so that the work
 // overlaps it; the window looks the same without it.

@@ -10,9 +10,10 @@
 #include "toolbox/Toolbox.h"
 
 int main(int /*argc*/, char** /*argv*/) {
-  // Opening the display takes a while; fonts and pictures get ready meanwhile.
-  InitFonts();
+  // Opening the display takes a while; the pictures and then the fonts get
+  // ready meanwhile, in that order, since the window needs them so.
   PrepareQuillbyWINDPictures();
+  InitFonts();
   std::string failure;
   if (!InstallDisplayHost(&failure)) {
     std::fprintf(stderr, "Quillby: %s\n", failure.c_str());

@@ -31,7 +31,7 @@ HFSUniStr255* GetAppPath();
 // file is not there or no importer can read it (not an image, damaged).
 PicHandle PictureFromBundledFile(ConstStr255Param name);
 
-// Begins, on a thread of its own, the work PictureFromBundledFile(name) and
+// Begins, in the background, the work PictureFromBundledFile(name) and
 // drawing its picture at each of the `count` sizes in `drawnSizes` (width in
 // h, height in v) will need, so that it is done or under way when they come:
 // meant for start-up, while the display opens. The pictures are the same as

@@ -11,12 +11,12 @@
 #include <map>
 #include <new>
 #include <string>
-#include <system_error>
 #include <tuple>
 #include <utility>
 
 #include "fonts/FontFace.h"
 #include "fonts/Fonts.h"
+#include "system/Background.h"
 #include "system/ProcessState.h"
 
 namespace fonts {
@@ -64,7 +64,7 @@ bool MatchFace(const char* family, bool bold, bool italic, FaceMatch& found) {
   return ok;
 }
 
-// The lookup of plain text's face, made on a thread of its own.
+// The lookup of plain text's face, made in the background.
 struct PreparedLookup {
   bool found = false;
   FaceMatch match;
@@ -86,16 +86,13 @@ class Registry {
 
   void PrepareLookup() {
     if (mAskedFontconfig) return;
-    try {
-      mPrepared = std::async(std::launch::async, [] {
-        PreparedLookup lookup;
-        lookup.found = MatchFace(kPlainFamily, false, false, lookup.match);
-        return lookup;
-      });
-      mAskedFontconfig = true;
-    } catch (const std::system_error&) {
-      // No thread: the first text looks its face up itself.
-    }
+    mPrepared = toolbox::InBackground([] {
+      PreparedLookup lookup;
+      lookup.found = MatchFace(kPlainFamily, false, false, lookup.match);
+      return lookup;
+    });
+    // Without it the first text looks its face up itself.
+    mAskedFontconfig = mPrepared.valid();
   }
 
   Font* Find(const FontRequest& request) {
@@ -132,10 +129,14 @@ class Registry {
   // MatchFace, answered by the lookup begun early when it is the one asked.
   bool Match(const char* family, bool bold, bool italic, FaceMatch& match) {
     if (mPrepared.valid()) {
-      PreparedLookup prepared = mPrepared.get();
-      if (std::strcmp(family, kPlainFamily) == 0 && !bold && !italic) {
-        match = std::move(prepared.match);
-        return prepared.found;
+      try {
+        PreparedLookup prepared = mPrepared.get();
+        if (std::strcmp(family, kPlainFamily) == 0 && !bold && !italic) {
+          match = std::move(prepared.match);
+          return prepared.found;
+        }
+      } catch (const std::exception&) {
+        // The lookup failed on its way: ask again here.
       }
     }
     return MatchFace(family, bold, italic, match);

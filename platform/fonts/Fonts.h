@@ -96,9 +96,9 @@ class Font {
 // finds no usable face at all.
 Font* FindFont(const FontRequest& request);
 
-// Starts fontconfig and looks up the face of plain text on a thread of its
-// own, so that the first text drawn finds the lookup done or under way: for
-// the host to call while the display opens. Fonts found are the same
+// Starts fontconfig and looks up the face of plain text in the background,
+// so that the first text drawn finds the lookup done or under way: for a
+// program to begin while its display opens. Fonts found are the same
 // without it.
 void PrepareFontLookup();
 

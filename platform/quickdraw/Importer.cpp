@@ -9,10 +9,10 @@
 #include <new>
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "quickdraw/SharedImages.h"
+#include "system/Background.h"
 #include "system/ProcessState.h"
 #include "toolbox/Files.h"
 #include "toolbox/ImageCompression.h"
@@ -53,7 +53,7 @@ std::string FileIdentity(const std::string& path) {
 }
 
 // An import begun early (PrepareGraphicsImport): the decoded image and its
-// scaled copies, made on a thread of their own.
+// scaled copies, made in the background.
 struct PreparedImport {
   imaging::ImageStatus status = imaging::ImageStatus::damaged;
   imaging::Image image;
@@ -61,7 +61,8 @@ struct PreparedImport {
 };
 
 // Reads and decodes the file, then scales the image to each size as drawing
-// its picture would. Touches nothing of the toolbox: it runs on its own thread.
+// its picture would. Touches nothing of the toolbox: it runs in the
+// background.
 PreparedImport Prepare(const std::string& path, const std::vector<Point>& sizes) {
   PreparedImport done;
   std::vector<UInt8> bytes;
@@ -88,9 +89,7 @@ PreparedImport Prepare(const std::string& path, const std::vector<Point>& sizes)
   return done;
 }
 
-// Imports under way or done, by the identity of their file. A future made
-// by std::async waits for its thread when it goes, so ending the toolbox
-// waits for work still running.
+// Imports under way or done, by the identity of their file.
 struct PreparedImportSet {
   std::vector<std::pair<std::string, std::future<PreparedImport>>> imports;
 };
@@ -107,8 +106,13 @@ bool TakePreparedImport(const std::string& identity, PreparedImport& taken) {
   auto found = std::find_if(imports.begin(), imports.end(),
                             [&](const auto& entry) { return entry.first == identity; });
   if (found == imports.end()) return false;
-  taken = found->second.get();
+  std::future<PreparedImport> work = std::move(found->second);
   imports.erase(found);
+  try {
+    taken = work.get();
+  } catch (const std::exception&) {
+    return false;  // the plain way then does the work
+  }
   return taken.status == imaging::ImageStatus::ok;
 }
 
@@ -192,12 +196,14 @@ OSErr PrepareGraphicsImport(const FSSpec* theFile, const Point* drawnSizes, shor
     std::vector<Point> sizes;
     for (short i = 0; i < count; ++i)
       if (drawnSizes[i].h > 0 && drawnSizes[i].v > 0) sizes.push_back(drawnSizes[i]);
-    PreparedImports().imports.emplace_back(
-        std::move(identity), std::async(std::launch::async, Prepare, path, std::move(sizes)));
+    auto& imports = PreparedImports().imports;
+    imports.reserve(imports.size() + 1);  // so that queued work always has its place
+    std::future<PreparedImport> work =
+        toolbox::InBackground([path, sizes = std::move(sizes)] { return Prepare(path, sizes); });
+    if (!work.valid()) return memFullErr;
+    imports.emplace_back(std::move(identity), std::move(work));
     return noErr;
   } catch (const std::bad_alloc&) {
-    return memFullErr;
-  } catch (const std::system_error&) {
     return memFullErr;
   }
 }

@@ -41,7 +41,7 @@ ComponentResult GraphicsImportGetNaturalBounds(GraphicsImportComponent ci, Rect*
 // badComponentInstance.
 ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent ci, PicHandle* picture);
 
-// Begins importing the file `theFile` names on a thread of its own, for a
+// Begins importing the file `theFile` names in the background, for a
 // program that knows at start-up which images it will show and at what
 // sizes: the image is decoded, then scaled to each of the `count` sizes in
 // `drawnSizes` (width in h, height in v) that its picture will be drawn at.
@@ -51,8 +51,9 @@ ComponentResult GraphicsImportGetAsPicture(GraphicsImportComponent ci, PicHandle
 // gives. A file that cannot be decoded leaves nothing prepared (the plain
 // way then reports why). noErr when the work began; paramErr for a null
 // file, a negative count or a count without sizes; the File Manager's error
-// when the file cannot be found; memFullErr when no thread can be started.
-// Work never taken is waited for and freed when the toolbox ends.
+// when the file cannot be found; memFullErr when the work cannot be queued.
+// Work begun early runs one piece at a time, in the order begun; what is
+// never taken is freed.
 OSErr PrepareGraphicsImport(const FSSpec* theFile, const Point* drawnSizes, short count);
 
 // Closes the importer; invalidComponentID (and nothing done) when it is not

@@ -44,9 +44,9 @@ enum : UInt32 {
 UInt32 SwapQDTextFlags(UInt32 newFlags);
 
 // Readies the Font Manager: the machine's font configuration is read and the
-// plain face looked up on a thread of their own, so that a program calling
-// it early (before opening the display) finds them done when it first draws
-// text. Text looks the same without it.
+// plain face looked up in the background, after the work begun before it,
+// so that a program calling it early (before opening the display) finds them
+// done when it first draws text. Text looks the same without it.
 void InitFonts();
 
 // The current port's text state (nothing without a current port).
