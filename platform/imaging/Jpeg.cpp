@@ -158,6 +158,14 @@ struct DecodeJob {
   MemorySource source;
 };
 
+// libjpeg's layout of four-byte pixels whose bytes, read as a native
+// word, are 0xXXRRGGBB: the image's own, so rows are decoded in place.
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr J_COLOR_SPACE kNativeXRGB = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE kNativeXRGB = JCS_EXT_XRGB;
+#endif
+
 UInt32 PackCmyk(const JSAMPLE* ink, bool inverted) {
   // Adobe writes CMYK inverted (255 is no ink), as nearly every file has it.
   UInt32 c = ink[0], m = ink[1], y = ink[2], k = ink[3];
@@ -214,15 +222,14 @@ ImageStatus RunDecoder(DecodeJob& job) {
     return ImageStatus::tooLarge;
   }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  info.out_color_space = cmyk ? JCS_CMYK : kNativeXRGB;
   jpeg_start_decompress(&info);
-  if (info.output_width != width || info.output_height != height ||
-      info.output_components != (cmyk ? 4 : 3)) {
+  if (info.output_width != width || info.output_height != height || info.output_components != 4) {
     jpeg_destroy_decompress(&info);
     return ImageStatus::damaged;
   }
   try {
-    job.row.resize(size_t(width) * size_t(info.output_components));
+    if (cmyk) job.row.resize(size_t(width) * 4);
     job.image.pixels.resize(size_t(width) * size_t(height));
   } catch (const std::bad_alloc&) {
     jpeg_destroy_decompress(&info);
@@ -232,17 +239,20 @@ ImageStatus RunDecoder(DecodeJob& job) {
   job.image.height = SInt32(height);
   const bool inverted = info.saw_Adobe_marker;
   while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[1] = {job.row.data()};
     const UInt32 y = info.output_scanline;
-    if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
     UInt32* out = job.image.Row(SInt32(y));
-    const JSAMPLE* in = job.row.data();
     if (cmyk) {
+      JSAMPROW rows[1] = {job.row.data()};
+      if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+      const JSAMPLE* in = job.row.data();
       for (UInt64 x = 0; x < width; ++x, in += 4) out[x] = PackCmyk(in, inverted);
-    } else {
-      for (UInt64 x = 0; x < width; ++x, in += 3)
-        out[x] = (UInt32(in[0]) << 16) | (UInt32(in[1]) << 8) | UInt32(in[2]);
+      continue;
     }
+    // Colour and grey rows go straight into the image; the fourth byte,
+    // which libjpeg leaves undefined, is cleared while the row is in cache.
+    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(out)};
+    if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
+    for (UInt64 x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;
   }
   // A file read in several scans that ran out lost its later scans (the
   // finer detail of a progressive image) without any decoder warning.
@@ -267,7 +277,20 @@ struct EncodeJob {
   ErrorManager errors;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
+  bool grey = false;  // every pixel has red = green = blue
 };
+
+bool IsGrey(ConstImageView image) {
+  for (SInt32 y = 0; y < image.height; ++y) {
+    const auto* row = reinterpret_cast<const UInt32*>(reinterpret_cast<const UInt8*>(image.base) +
+                                                      size_t(y) * size_t(image.rowBytes));
+    for (SInt32 x = 0; x < image.width; ++x) {
+      const UInt32 pixel = row[x] & 0x00FFFFFFu;
+      if (pixel != (pixel & 0xFF) * 0x010101u) return false;
+    }
+  }
+  return true;
+}
 
 bool RunEncoder(EncodeJob& job) {
   jpeg_compress_struct& info = job.info;
@@ -282,8 +305,8 @@ bool RunEncoder(EncodeJob& job) {
   jpeg_mem_dest(&info, &job.buffer, &job.size);
   info.image_width = JDIMENSION(job.image.width);
   info.image_height = JDIMENSION(job.image.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = job.grey ? 1 : 3;
+  info.in_color_space = job.grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, job.quality, TRUE);
   // Full-resolution colour: line art has sharp coloured edges.
@@ -297,10 +320,14 @@ bool RunEncoder(EncodeJob& job) {
     const auto* in =
         reinterpret_cast<const UInt32*>(base + size_t(info.next_scanline) * job.image.rowBytes);
     JSAMPLE* out = job.row.data();
-    for (SInt32 x = 0; x < job.image.width; ++x) {
-      *out++ = JSAMPLE(in[x] >> 16);
-      *out++ = JSAMPLE(in[x] >> 8);
-      *out++ = JSAMPLE(in[x]);
+    if (job.grey) {
+      for (SInt32 x = 0; x < job.image.width; ++x) *out++ = JSAMPLE(in[x]);
+    } else {
+      for (SInt32 x = 0; x < job.image.width; ++x) {
+        *out++ = JSAMPLE(in[x] >> 16);
+        *out++ = JSAMPLE(in[x] >> 8);
+        *out++ = JSAMPLE(in[x]);
+      }
     }
     JSAMPROW rows[1] = {job.row.data()};
     jpeg_write_scanlines(&info, rows, 1);
@@ -374,7 +401,8 @@ bool EncodeJpeg(ConstImageView image, int quality, std::vector<UInt8>& out) {
     auto job = std::make_unique<EncodeJob>();
     job->image = image;
     job->quality = quality < 1 ? 1 : quality > 100 ? 100 : quality;
-    job->row.resize(size_t(image.width) * 3);
+    job->grey = IsGrey(image);
+    job->row.resize(size_t(image.width) * (job->grey ? 1 : 3));
     if (!RunEncoder(*job)) return false;
     std::unique_ptr<unsigned char, decltype(&std::free)> encoded(job->buffer, &std::free);
     job->buffer = nullptr;

@@ -89,7 +89,10 @@ ImageStatus ReadJpegSize(std::span<const UInt8> bytes, SInt32& width, SInt32& he
 bool LooksLikeJpeg(std::span<const UInt8> bytes);
 
 // Encodes `image` as a baseline JPEG with `quality` 1..100 (clamped) and
-// 4:4:4 sampling. False (and `out` empty) for an empty view or on failure.
+// 4:4:4 sampling; an image all of whose pixels are grey (red = green =
+// blue) as a one-component grey JPEG, which decodes to the same pixels with
+// a third of the work. False (and `out` empty) for an empty view or on
+// failure.
 bool EncodeJpeg(ConstImageView image, int quality, std::vector<UInt8>& out);
 
 // Encodes `image` as an 8-bit RGB PNG. False (and `out` empty) for an empty

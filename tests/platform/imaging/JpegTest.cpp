@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <tuple>
 
@@ -247,5 +248,64 @@ TEST(Jpeg, SizeComesFromTheHeaderAlone) {
     EXPECT_EQ(ReadJpegSize(c.bytes, width, height), c.expected);
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
+  }
+}
+
+namespace {
+
+// The file decoded the plain way: libjpeg's RGB rows, packed one pixel at a
+// time into 0x00RRGGBB words.
+std::vector<UInt32> DecodeWithLibjpegRows(const std::vector<UInt8>& bytes) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  std::vector<UInt8> row(size_t(info.output_width) * 3);
+  std::vector<UInt32> pixels;
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&info, rows, 1);
+    for (size_t x = 0; x < info.output_width; ++x)
+      pixels.push_back(UInt32(row[3 * x]) << 16 | UInt32(row[3 * x + 1]) << 8 | row[3 * x + 2]);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return pixels;
+}
+
+}  // namespace
+
+// Rows are decoded straight into the image: the pixels are the plain way's,
+// for colour and grey files, baseline and progressive, with odd sizes; and
+// an image of greys is written as a one-component file.
+TEST(Jpeg, DecodesThePixelsOfThePlainRowByRowWay) {
+  std::mt19937 random(7);
+  for (int n = 0; n < 24; ++n) {
+    Image image;
+    image.width = SInt32(1 + random() % 70);
+    image.height = SInt32(1 + random() % 50);
+    const bool grey = n % 2 == 0;
+    for (SInt32 i = 0; i < image.width * image.height; ++i) {
+      const UInt32 v = random() % 256;
+      image.pixels.push_back(grey ? v * 0x010101u : (random() & 0xFFFFFFu));
+    }
+    SCOPED_TRACE(testing::Message() << image.width << "x" << image.height << (grey ? " grey" : ""));
+    std::vector<UInt8> bytes = EncodeOrDie(image, 40 + int(random() % 60));
+    const size_t frame = FindMarker(bytes, 0xC0);
+    ASSERT_NE(frame, 0u);
+    EXPECT_EQ(bytes[frame + 7], grey ? 1 : 3) << "components";
+    Image decoded;
+    ASSERT_EQ(DecodeJpeg(bytes, decoded), ImageStatus::ok);
+    EXPECT_EQ(decoded.pixels, DecodeWithLibjpegRows(bytes));
+  }
+  for (bool progressive : {false, true}) {
+    const std::vector<UInt8> bytes = EncodeWithLibjpeg(JCS_YCbCr, {200, 90, 160}, progressive);
+    Image decoded;
+    ASSERT_EQ(DecodeJpeg(bytes, decoded), ImageStatus::ok);
+    EXPECT_EQ(decoded.pixels, DecodeWithLibjpegRows(bytes));
   }
 }
