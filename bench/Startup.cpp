@@ -1,8 +1,8 @@
 // Start-up of the real program: the time from exec of the built
 // Quillby.app/Contents/MacOS/Quillby until its window's first frame shows on a
-// virtual X display (Xvfb), next to a minimal SDL program of ours that opens
-// one window and presents one white frame (bench/minimal), and the exec of
-// /bin/true, in the same run.
+// virtual X display (Xvfb), in turns with a minimal SDL program of ours that
+// opens one window and presents one white frame (bench/minimal), and the exec
+// of /bin/true, in the same run.
 // The window is watched from outside with Xlib: it counts as shown once the
 // paper of its picture (white) is on the screen, that is once the program
 // has presented its first frame. The program ends with the median start-up
@@ -206,29 +206,34 @@ std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& 
 std::vector<double> gFirstFrames;
 std::vector<double> gMinimalFirstFrames;
 
-void TimeFirstFrames(benchmark::State& state, const std::string& program,
-                     std::vector<double>& firstFrames) {
+// Quillby and the minimal program in turns, which of them goes first
+// alternating too, so that both meet the machine and the display in the
+// same states; the iteration time is Quillby's.
+void BM_QuillbyBesideMinimal(benchmark::State& state) {
+  const std::string quillby = ProgramPath().string(), minimal = MinimalPath().string();
   double mappedMs = 0;
+  bool quillbyFirst = true;
   for (auto _ : state) {
-    const std::optional<StartupTimes> times = TimeOneStartup(gDisplay->display(), program);
-    if (!times) {
-      state.SkipWithError("the window did not show");
+    std::optional<StartupTimes> ours, reference;
+    if (quillbyFirst) {
+      ours = TimeOneStartup(gDisplay->display(), quillby);
+      reference = TimeOneStartup(gDisplay->display(), minimal);
+    } else {
+      reference = TimeOneStartup(gDisplay->display(), minimal);
+      ours = TimeOneStartup(gDisplay->display(), quillby);
+    }
+    quillbyFirst = !quillbyFirst;
+    if (!ours || !reference) {
+      state.SkipWithError("a window did not show");
       return;
     }
-    state.SetIterationTime(times->firstFrameMs / 1000.0);
-    mappedMs += times->mappedMs;
-    firstFrames.push_back(times->firstFrameMs);
+    state.SetIterationTime(ours->firstFrameMs / 1000.0);
+    mappedMs += ours->mappedMs;
+    gFirstFrames.push_back(ours->firstFrameMs);
+    gMinimalFirstFrames.push_back(reference->firstFrameMs);
   }
-  // When the window was mapped, before its first frame was drawn into it.
+  // When Quillby's window was mapped, before its first frame was drawn into it.
   state.counters["mapped_ms"] = benchmark::Counter(mappedMs, benchmark::Counter::kAvgIterations);
-}
-
-void BM_QuillbyFirstFrame(benchmark::State& state) {
-  TimeFirstFrames(state, ProgramPath().string(), gFirstFrames);
-}
-
-void BM_MinimalFirstFrame(benchmark::State& state) {
-  TimeFirstFrames(state, MinimalPath().string(), gMinimalFirstFrames);
 }
 
 void BM_ExecBinTrue(benchmark::State& state) {
@@ -257,15 +262,14 @@ int main(int argc, char** argv) {
   }
   gDisplay = &display;
 
-  benchmark::RegisterBenchmark("Startup/QuillbyExecToFirstFrame", BM_QuillbyFirstFrame)
+  if (!fs::exists(MinimalPath())) {
+    std::printf("Startup: %s is not built; nothing measured\n", MinimalPath().c_str());
+    return 0;
+  }
+  benchmark::RegisterBenchmark("Startup/QuillbyBesideMinimalSdlWindow", BM_QuillbyBesideMinimal)
       ->UseManualTime()
-      ->Iterations(15)
+      ->Iterations(30)
       ->Unit(benchmark::kMillisecond);
-  if (fs::exists(MinimalPath()))
-    benchmark::RegisterBenchmark("Startup/MinimalSdlWindowToFirstFrame", BM_MinimalFirstFrame)
-        ->UseManualTime()
-        ->Iterations(15)
-        ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Startup/ExecBinTrue", BM_ExecBinTrue)
       ->UseManualTime()
       ->Iterations(50)
@@ -278,16 +282,17 @@ int main(int argc, char** argv) {
     return values.empty() ? 0.0 : values[values.size() / 2];
   };
   if (!gFirstFrames.empty()) {
-    const double quillby = median(gFirstFrames);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < gFirstFrames.size(); ++i)
+      ratios.push_back(gFirstFrames[i] / gMinimalFirstFrames[i]);
+    const size_t runs = gFirstFrames.size();
+    const double quillby = median(gFirstFrames), minimal = median(gMinimalFirstFrames);
     std::printf("Startup: exec to first frame, median %.1f ms of %zu runs (target under %.0f ms)\n",
-                quillby, gFirstFrames.size(), kTargetMs);
-    if (!gMinimalFirstFrames.empty()) {
-      const double minimal = median(gMinimalFirstFrames);
-      std::printf(
-          "Startup: the minimal SDL window, median %.1f ms; Quillby takes %.2f times it "
-          "(goal: at most 1.2)\n",
-          minimal, quillby / minimal);
-    }
+                quillby, runs, kTargetMs);
+    std::printf(
+        "Startup: the minimal SDL window, median %.1f ms in the same rounds; Quillby takes %.2f "
+        "times it (median of the rounds' ratios %.2f; goal: at most 1.2)\n",
+        minimal, quillby / minimal, median(ratios));
   }
   return 0;
 }
