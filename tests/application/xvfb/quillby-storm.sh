@@ -93,20 +93,41 @@ echo "storm test: seed $seed, $seconds s, $opened windows opened; resident ${war
 [ "$grown_kb" -le "$allowed_kb" ] ||
   fail "memory grew by $grown_kb kB, more than the $allowed_kb kB of the windows opened (seed $seed)"
 
+# The storm's last keys and drags may still be on their way (the sanitized
+# build works through them slowly): until the windows stop coming and going
+# for a second, no count below can be trusted.
+settle() {
+  local last now still=0
+  last=$(visible | wc -l)
+  for _ in $(seq 300); do
+    sleep 0.1
+    now=$(visible | wc -l)
+    if [ "$now" -eq "$last" ]; then
+      still=$((still + 1))
+      [ "$still" -ge 10 ] && return 0
+    else
+      still=0
+      last=$now
+    fi
+  done
+}
+
 # Two windows at least, then Ctrl+W on the front one: the next takes the
 # keyboard, and Ctrl+N works with no click in between.
+settle
 window=$(some_window)
 [ -n "$window" ] || window=$(xdotool search --onlyvisible --name '.' | head -n 1)
 xdotool windowfocus --sync "$window" key ctrl+n 2>/dev/null
-wait_for 100 '[ "$(visible | wc -l)" -ge 2 ]' || fail "Ctrl+N did not open a window"
+wait_for 400 '[ "$(visible | wc -l)" -ge 2 ]' || fail "Ctrl+N did not open a window"
+settle
 front=$(visible | tail -n 1)
 xdotool windowraise "$front" windowfocus --sync "$front" 2>/dev/null
 before=$(visible | wc -l)
 xdotool key ctrl+w
-wait_for 100 '[ "$(visible | wc -l)" -eq $((before - 1)) ]' || fail "Ctrl+W did not close the front window"
+wait_for 400 '[ "$(visible | wc -l)" -eq $((before - 1)) ]' || fail "Ctrl+W did not close the front window (before $before, now $(visible | wc -l), front $front, focus $(xdotool getwindowfocus 2>&1))"
 sleep 0.3  # a person's pause between two keys
 xdotool key ctrl+n
-wait_for 100 '[ "$(visible | wc -l)" -eq $before ]' ||
+wait_for 400 '[ "$(visible | wc -l)" -eq $before ]' ||
   fail "after Ctrl+W, Ctrl+N did nothing until a click (focus: $(xdotool getwindowfocus 2>&1))"
 
 # Quit from the window just opened, once it holds the keyboard (the keys
