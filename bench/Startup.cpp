@@ -3,9 +3,11 @@
 // virtual X display (Xvfb), in turns with a minimal SDL program of ours that
 // opens one window and presents one white frame (bench/minimal), and the exec
 // of /bin/true, in the same run.
-// The window is watched from outside with Xlib: it counts as shown once the
-// paper of its picture (white) is on the screen, that is once the program
-// has presented its first frame. The program ends with the median start-up
+// The window is watched from outside with Xlib: its mapping comes as an
+// event of the screen's root (the watcher sleeps until then, taking no
+// processor time from the program it measures), and it counts as shown once
+// the paper of its picture (white) is on the screen, that is once the
+// program has presented its first frame. The program ends with the median start-up
 // beside the minimal program's, and their ratio (goal: at most 1.2).
 //
 // Needs Xvfb (scripts/install-deps installs it); without it, or without the
@@ -15,6 +17,7 @@
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -102,6 +105,8 @@ class VirtualDisplay {
     setenv("DISPLAY", (":" + number).c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     mDisplay = XOpenDisplay(nullptr);
+    // Top-level windows report their mapping to the watcher.
+    if (mDisplay) XSelectInput(mDisplay, DefaultRootWindow(mDisplay), SubstructureNotifyMask);
     // Windows come and go while they are looked at; a request about one that
     // is gone fails, and that is no reason to stop.
     XSetErrorHandler(IgnoreError);
@@ -125,24 +130,31 @@ class VirtualDisplay {
 
 VirtualDisplay* gDisplay = nullptr;
 
-// The viewable top-level window titled "Quillby", or 0.
-Window FindQuillbyWindow(Display* display) {
-  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-  unsigned int count = 0;
+// Whether `window` is titled "Quillby".
+bool IsQuillbyWindow(Display* display, Window window) {
+  char* name = nullptr;
+  if (!XFetchName(display, window, &name) || !name) return false;
+  const bool quillby = std::strcmp(name, "Quillby") == 0;
+  XFree(name);
+  return quillby;
+}
+
+// Waits up to `ms` for the display to have something to say.
+void WaitForDisplay(Display* display, int ms) {
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  if (XPending(display) == 0) poll(&connection, 1, ms);
+}
+
+// The top-level window titled "Quillby" mapped since the last call, or 0,
+// from the events of the screen's root (no request while nothing happens).
+Window MappedQuillbyWindow(Display* display) {
   Window found = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      XWindowAttributes attributes;
-      if (std::strcmp(name, "Quillby") == 0 &&
-          XGetWindowAttributes(display, children[i], &attributes) &&
-          attributes.map_state == IsViewable)
-        found = children[i];
-      XFree(name);
-    }
+  while (!found && XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MapNotify && IsQuillbyWindow(display, event.xmap.window))
+      found = event.xmap.window;
   }
-  if (children) XFree(children);
   return found;
 }
 
@@ -164,6 +176,7 @@ struct StartupTimes {
 // Runs the program once: how long until its window is mapped and until its
 // first frame shows. Nothing when it did not show within kGiveUp.
 std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& program) {
+  XSync(display, True);  // what earlier runs left is no news
   const Clock::time_point start = Clock::now();
   const pid_t pid = Spawn(program);
   if (!pid) return std::nullopt;
@@ -172,7 +185,10 @@ std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& 
   double mappedMs = 0;
   while (Clock::now() - start < kGiveUp) {
     if (!window) {
-      window = FindQuillbyWindow(display);
+      // Until the window maps, the watcher sleeps on the display's events
+      // rather than asking it, so as not to take the time it measures.
+      WaitForDisplay(display, 1);
+      window = MappedQuillbyWindow(display);
       if (window)
         mappedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
@@ -183,7 +199,7 @@ std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& 
     }
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return std::nullopt;  // it ended on its own
-    usleep(250);
+    if (window) usleep(250);
   }
   // The desktop's quit: the program leaves its loop and ends. A quit request
   // that lands just before SDL starts waiting can be missed (SDL then waits
