@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quickdraw/Pictures.h"
 #include "quickdraw/SharedImages.h"
 #include "system/Background.h"
 #include "system/ProcessState.h"
@@ -75,6 +76,7 @@ PreparedImport Prepare(const std::string& path, const std::vector<Point>& sizes)
                                        done.image.height, done.image.RowBytes()};
   for (const Point size : sizes) {
     if (size.h == done.image.width && size.v == done.image.height) continue;  // drawn as it is
+    if (UInt64(size.h) * UInt64(size.v) * 4 > qd::pict::kLargestCachedImage) continue;  // not kept
     try {
       imaging::Image copy;
       copy.width = size.h;

@@ -64,7 +64,6 @@ using namespace qd::pict;
 
 constexpr size_t kCacheEntries = 8;
 constexpr UInt64 kCacheBytes = 256ull << 20;
-constexpr UInt64 kLargestCachedImage = 64ull << 20;
 
 struct ScaledImage {
   UInt32 serial = 0;

@@ -152,6 +152,9 @@ bool StoreStream(PicHandle pic, const Rect& frame, const std::vector<UInt8>& str
 // A new number for an image operation, so that scaled copies can be cached.
 UInt32 NextImageSerial();
 
+// The largest scaled copy of an image kept for the next drawing, in bytes.
+inline constexpr UInt64 kLargestCachedImage = 64ull << 20;
+
 // Keeps `image`, a copy of image `serial` scaled as drawing it scales it, as
 // if drawing had made it: the next drawing at its size takes it.
 void KeepScaledImage(UInt32 serial, imaging::Image&& image);
