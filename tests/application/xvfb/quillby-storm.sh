@@ -94,15 +94,20 @@ echo "storm test: seed $seed, $seconds s, $opened windows opened; resident ${war
   fail "memory grew by $grown_kb kB, more than the $allowed_kb kB of the windows opened (seed $seed)"
 
 # The storm's last keys and drags may still be on their way (the sanitized
-# build works through them slowly): until the windows stop coming and going
-# for a second, no count below can be trusted.
+# build, sharing the machine with other tests, works through them slowly):
+# until the program has been idle for a second and its windows stopped
+# coming and going, no count below can be trusted.
+busy_ticks() { awk '{ print $14 + $15 }' "/proc/$test_pid/stat" 2>/dev/null || echo 0; }
 settle() {
-  local last now still=0
+  local last now ticks before_ticks still=0
   last=$(visible | wc -l)
-  for _ in $(seq 300); do
+  ticks=$(busy_ticks)
+  for _ in $(seq 600); do
     sleep 0.1
     now=$(visible | wc -l)
-    if [ "$now" -eq "$last" ]; then
+    before_ticks=$ticks
+    ticks=$(busy_ticks)
+    if [ "$now" -eq "$last" ] && [ $((ticks - before_ticks)) -le 1 ]; then
       still=$((still + 1))
       [ "$still" -ge 10 ] && return 0
     else
