@@ -37,10 +37,7 @@ for n in $(seq 20 -1 1); do
 done
 settle
 closed_kb=$(resident_kb)
-last=$(xdotool search --onlyvisible --name '^Quillby$' | head -n 1)
-xdotool windowfocus "$last" key ctrl+q
-wait_for 100 '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end Quillby"
-test_pid=
+quit_with_ctrl_q "$(xdotool search --onlyvisible --name '^Quillby$' | head -n 1)" 100 Quillby
 
 echo "Quillby resident memory under Xvfb ($(basename -- "$build") build):"
 echo "  after start-up, one window:        $(mb "$start_kb")   (goal: under 50 MB)"

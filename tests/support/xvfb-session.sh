@@ -51,6 +51,20 @@ wait_for() {
   return 1
 }
 
+# Gives `window` (when not empty) the keyboard, sends Ctrl+Q, and waits up
+# to `tries` polls for the program under test to end; fails unless it ends
+# with status 0. `who` names it in the messages.
+quit_with_ctrl_q() {
+  local window=$1 tries=$2 who=$3 status
+  [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key ctrl+q
+  wait_for "$tries" '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end $who"
+  wait "$test_pid"
+  status=$?
+  test_pid=
+  [ "$status" -eq 0 ] || fail "$who ended with status $status after Ctrl+Q"
+}
+
 # Xvfb picks a free display number itself and writes it once it is ready.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!

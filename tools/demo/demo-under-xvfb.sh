@@ -28,11 +28,5 @@ xdotool mousemove --window "$window" 80 72 click 1
 wait_for 100 "grep -qx 'control hit' '$work/out' 2>/dev/null" || fail "pressing the button printed no \"control hit\""
 [ "$(grep -cx 'control hit' "$work/out")" -eq 1 ] || fail "one press printed more than one hit"
 
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key ctrl+q
-wait_for 100 '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end the demo"
-wait "$test_pid"
-status=$?
-test_pid=
-[ "$status" -eq 0 ] || fail "the demo ended with status $status"
+quit_with_ctrl_q "$window" 100 "the demo"
 echo "demo test: the button reported its hit and Ctrl+Q ended the demo"

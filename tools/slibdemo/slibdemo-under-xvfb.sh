@@ -70,11 +70,5 @@ wait_for 100 "grep -q '^question answered 1$' '$work/out'" || fail "Return did n
 wait_for 100 '[ -z "$(xdotool search --onlyvisible --pid "$test_pid" 2>/dev/null | grep -vx "$window")" ]' ||
   fail "the alert did not close"
 
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key ctrl+q
-wait_for 100 '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end the demo"
-wait "$test_pid"
-status=$?
-test_pid=
-[ "$status" -eq 0 ] || fail "the demo ended with status $status"
+quit_with_ctrl_q "$window" 100 "the demo"
 echo "slibdemo test: the icon landed where it was let go and the alert answered Return"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SupportFiles/SupportFiles.h"
+#include "support/FilePaths.h"
 #include "support/TempFolder.h"
 #include "toolbox/CoreFoundationTesting.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 std::string SpecName(const FSSpec& spec) {
   return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
-}
-
-std::string PathOfSpec(const FSSpec& spec) {
-  std::string path;
-  EXPECT_EQ(FSSpecGetPOSIXPath(&spec, path), noErr);
-  return path;
 }
 
 struct PStr {

@@ -8,24 +8,13 @@
 
 #include "SupportFiles/SupportFiles.h"
 #include "host/HeadlessHost.h"
+#include "support/FilePaths.h"
 #include "support/TempFolder.h"
 #include "toolbox/FilesTesting.h"
 #include "toolbox/Memory.h"
 #include "toolbox/MemoryTesting.h"
 
 namespace {
-
-std::string PathOfSpec(const FSSpec& spec) {
-  std::string path;
-  EXPECT_EQ(noErr, FSSpecGetPOSIXPath(&spec, path));
-  return path;
-}
-
-std::string PathOfRef(const FSRef& ref) {
-  std::string path;
-  EXPECT_EQ(noErr, FSRefGetPOSIXPath(&ref, path));
-  return path;
-}
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -4,22 +4,15 @@
 #include <string>
 
 #include "SupportFiles/SupportFiles.h"
+#include "support/FilePaths.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 std::string PathOfFolder(SInt16 vRefNum, SInt32 dirID) {
   FSSpec spec{};
-  std::string path;
   EXPECT_EQ(noErr, FSMakeFSSpec(vRefNum, dirID, nullptr, &spec));
-  EXPECT_EQ(noErr, FSSpecGetPOSIXPath(&spec, path));
-  return path;
-}
-
-std::string PathOfRef(const FSRef& ref) {
-  std::string path;
-  EXPECT_EQ(noErr, FSRefGetPOSIXPath(&ref, path));
-  return path;
+  return PathOfSpec(spec);
 }
 
 TEST(FoldersTest, PreferencesAreTheUsersConfigurationFolder) {

@@ -77,13 +77,47 @@ step() {
   esac
 }
 
+# Waits until the program has been idle (next to no processor time) for
+# `quiet` polls of 0.1 s and its windows stopped coming and going, for at
+# most `polls` polls. The sanitized build, sharing the machine with other
+# tests, works through keys and drags more slowly than xdotool sends them.
+busy_ticks() { awk '{ print $14 + $15 }' "/proc/$test_pid/stat" 2>/dev/null || echo 0; }
+settle() {
+  local polls=$1 quiet=$2 last now ticks before_ticks still=0
+  last=$(visible | wc -l)
+  ticks=$(busy_ticks)
+  for _ in $(seq "$polls"); do
+    sleep 0.1
+    now=$(visible | wc -l)
+    before_ticks=$ticks
+    ticks=$(busy_ticks)
+    if [ "$now" -eq "$last" ] && [ $((ticks - before_ticks)) -le 1 ]; then
+      still=$((still + 1))
+      [ "$still" -ge "$quiet" ] && return 0
+    else
+      still=0
+      last=$now
+    fi
+  done
+}
+
+# The storm lets the program catch up every few steps, as a person would
+# wait for a window to answer, so that no backlog of many seconds builds up.
+steps=0
+storm_step() {
+  step
+  alive
+  steps=$((steps + 1))
+  [ $((steps % 8)) -eq 0 ] && settle 50 2
+}
+
 start=$SECONDS
 warm=$((seconds / 6))
-while [ $((SECONDS - start)) -lt "$warm" ]; do step; alive; done
+while [ $((SECONDS - start)) -lt "$warm" ]; do storm_step; done
 sleep 0.5
 warm_kb=$(resident_kb)
 opened_at_warm=$opened
-while [ $((SECONDS - start)) -lt "$seconds" ]; do step; alive; done
+while [ $((SECONDS - start)) -lt "$seconds" ]; do storm_step; done
 sleep 0.5
 alive
 end_kb=$(resident_kb)
@@ -93,38 +127,14 @@ echo "storm test: seed $seed, $seconds s, $opened windows opened; resident ${war
 [ "$grown_kb" -le "$allowed_kb" ] ||
   fail "memory grew by $grown_kb kB, more than the $allowed_kb kB of the windows opened (seed $seed)"
 
-# The storm's last keys and drags may still be on their way (the sanitized
-# build, sharing the machine with other tests, works through them slowly):
-# until the program has been idle for a second and its windows stopped
-# coming and going, no count below can be trusted.
-busy_ticks() { awk '{ print $14 + $15 }' "/proc/$test_pid/stat" 2>/dev/null || echo 0; }
-settle() {
-  local last now ticks before_ticks still=0
-  last=$(visible | wc -l)
-  ticks=$(busy_ticks)
-  for _ in $(seq 600); do
-    sleep 0.1
-    now=$(visible | wc -l)
-    before_ticks=$ticks
-    ticks=$(busy_ticks)
-    if [ "$now" -eq "$last" ] && [ $((ticks - before_ticks)) -le 1 ]; then
-      still=$((still + 1))
-      [ "$still" -ge 10 ] && return 0
-    else
-      still=0
-      last=$now
-    fi
-  done
-}
-
 # Two windows at least, then Ctrl+W on the front one: the next takes the
 # keyboard, and Ctrl+N works with no click in between.
-settle
+settle 300 10
 window=$(some_window)
 [ -n "$window" ] || window=$(xdotool search --onlyvisible --name '.' | head -n 1)
 xdotool windowfocus --sync "$window" key ctrl+n 2>/dev/null
 wait_for 400 '[ "$(visible | wc -l)" -ge 2 ]' || fail "Ctrl+N did not open a window"
-settle
+settle 300 10
 front=$(visible | tail -n 1)
 xdotool windowraise "$front" windowfocus --sync "$front" 2>/dev/null
 before=$(visible | wc -l)
@@ -138,12 +148,5 @@ wait_for 400 '[ "$(visible | wc -l)" -eq $before ]' ||
 # Quit from the window just opened, once it holds the keyboard (the keys
 # above already showed that focus follows the windows by itself). Ending a
 # run with many windows open may take a while in the sanitized build.
-front=$(visible | tail -n 1)
-[ -n "$front" ] && xdotool windowfocus --sync "$front" 2>/dev/null
-xdotool key ctrl+q
-wait_for 400 '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end Quillby"
-wait "$test_pid"
-status=$?
-test_pid=
-[ "$status" -eq 0 ] || fail "Quillby ended with status $status after Ctrl+Q"
+quit_with_ctrl_q "$(visible | tail -n 1)" 400 Quillby
 echo "storm test: Quillby stayed up, Ctrl+N worked after Ctrl+W, Ctrl+Q ended it with 0"

@@ -65,13 +65,7 @@ wait_for 100 '[ "$(xdotool search --onlyvisible --name "^Quillby\$" | wc -l)" -e
   fail "Ctrl+N did not open a second window"
 
 # Ctrl+Q ends the program well.
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key ctrl+q
-wait_for 100 '! kill -0 "$test_pid" 2>/dev/null' || fail "Ctrl+Q did not end Quillby"
-wait "$test_pid"
-status=$?
-test_pid=
-[ "$status" -eq 0 ] || fail "Quillby ended with status $status after Ctrl+Q"
+quit_with_ctrl_q "$window" 100 Quillby
 
 # Without its interface file the program ends at once, unseen, with a failure.
 bundle=$(dirname -- "$(dirname -- "$(dirname -- "$app")")")
