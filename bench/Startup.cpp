@@ -8,7 +8,9 @@
 // processor time from the program it measures), and it counts as shown once
 // the paper of its picture (white) is on the screen, that is once the
 // program has presented its first frame. The program ends with the median start-up
-// beside the minimal program's, and their ratio (goal: at most 1.2).
+// beside the minimal program's, and their ratio (goal: at most 1.2), and with
+// the processor time each had used by then, all threads together: on a
+// machine with few cores, work done beside the main thread still delays it.
 //
 // Needs Xvfb (scripts/install-deps installs it); without it, or without the
 // built bundle, the benchmark says so and measures nothing.
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -171,7 +174,23 @@ bool ShowsPaper(Display* display, Window window) {
 struct StartupTimes {
   double mappedMs = 0;
   double firstFrameMs = 0;
+  double processorMs = 0;  // of all its threads, when the frame was seen
 };
+
+// The processor time `pid` has used so far, all its threads together, from
+// the scheduler's own accounting (nanoseconds, unlike the ticks of /proc/PID/stat).
+double ProcessorMs(pid_t pid) {
+  double total = 0;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    FILE* file = std::fopen((task.path() / "schedstat").c_str(), "r");
+    if (!file) continue;
+    unsigned long long runNs = 0;
+    if (std::fscanf(file, "%llu", &runNs) == 1) total += double(runNs) / 1e6;
+    std::fclose(file);
+  }
+  return total;
+}
 
 // Runs the program once: how long until its window is mapped and until its
 // first frame shows. Nothing when it did not show within kGiveUp.
@@ -194,7 +213,8 @@ std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& 
     }
     if (window && ShowsPaper(display, window)) {
       times = StartupTimes{mappedMs,
-                           std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
+                           std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                           ProcessorMs(pid)};
       break;
     }
     int status = 0;
@@ -221,6 +241,8 @@ std::optional<StartupTimes> TimeOneStartup(Display* display, const std::string& 
 
 std::vector<double> gFirstFrames;
 std::vector<double> gMinimalFirstFrames;
+std::vector<double> gProcessor;
+std::vector<double> gMinimalProcessor;
 
 // Quillby and the minimal program in turns, which of them goes first
 // alternating too, so that both meet the machine and the display in the
@@ -247,6 +269,8 @@ void BM_QuillbyBesideMinimal(benchmark::State& state) {
     mappedMs += ours->mappedMs;
     gFirstFrames.push_back(ours->firstFrameMs);
     gMinimalFirstFrames.push_back(reference->firstFrameMs);
+    gProcessor.push_back(ours->processorMs);
+    gMinimalProcessor.push_back(reference->processorMs);
   }
   // When Quillby's window was mapped, before its first frame was drawn into it.
   state.counters["mapped_ms"] = benchmark::Counter(mappedMs, benchmark::Counter::kAvgIterations);
@@ -309,6 +333,10 @@ int main(int argc, char** argv) {
         "Startup: the minimal SDL window, median %.1f ms in the same rounds; Quillby takes %.2f "
         "times it (median of the rounds' ratios %.2f; goal: at most 1.2)\n",
         minimal, quillby / minimal, median(ratios));
+    std::printf(
+        "Startup: processor time to the first frame, all threads, median %.1f ms for Quillby "
+        "and %.1f ms for the minimal SDL window\n",
+        median(gProcessor), median(gMinimalProcessor));
   }
   return 0;
 }
