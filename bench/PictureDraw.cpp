@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -99,9 +98,7 @@ BENCHMARK(BM_DrawPictureNewSize)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::TimeKeeper times;
   if (!bench::RunBenchmarks(argc, argv, times)) return 1;
-  const double ratio = times.Ratio("BM_DrawPictureSameSize", "BM_FrameCopy");
-  if (ratio > 0)
-    std::printf("DrawPicture at an unchanged size / frame copy: %.2f (target <= %.0f): %s\n", ratio,
-                kTargetRatio, ratio <= kTargetRatio ? "ok" : "too slow");
+  bench::PrintRatioAgainstTarget(times, "BM_DrawPictureSameSize", "BM_FrameCopy",
+                                 "DrawPicture at an unchanged size / frame copy", kTargetRatio);
   return 0;
 }

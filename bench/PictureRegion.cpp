@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,9 +88,7 @@ BENCHMARK(BM_PixmanRegionFromMask)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::TimeKeeper times;
   if (!bench::RunBenchmarks(argc, argv, times)) return 1;
-  const double ratio = times.Ratio("BM_PictureToRgn", "BM_PixmanRegionFromMask");
-  if (ratio > 0)
-    std::printf("PictureToRgn / pixman region from mask: %.2f (target <= %.0f): %s\n", ratio,
-                kTargetRatio, ratio <= kTargetRatio ? "ok" : "too slow");
+  bench::PrintRatioAgainstTarget(times, "BM_PictureToRgn", "BM_PixmanRegionFromMask",
+                                 "PictureToRgn / pixman region from mask", kTargetRatio);
   return 0;
 }

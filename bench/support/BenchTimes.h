@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -50,6 +51,18 @@ inline bool RunBenchmarks(int argc, char** argv, TimeKeeper& keeper) {
   benchmark::RunSpecifiedBenchmarks(&keeper);
   benchmark::Shutdown();
   return true;
+}
+
+// Ends a run with `ours` beside `reference` (wall clock, same run), their
+// ratio and whether it is within `target`; nothing when either did not run.
+inline void PrintRatioAgainstTarget(const TimeKeeper& times, const std::string& ours,
+                                    const std::string& reference, const char* label,
+                                    double target) {
+  const double ratio = times.Ratio(ours, reference);
+  if (ratio <= 0) return;
+  std::printf("%s: %.3f ms / %.3f ms = %.2f (target <= %.1f): %s\n", label,
+              times.Seconds(ours) * 1e3, times.Seconds(reference) * 1e3, ratio, target,
+              ratio <= target ? "ok" : "too slow");
 }
 
 // One copy of a whole frame of 32-bit pixels, the least any full redraw
